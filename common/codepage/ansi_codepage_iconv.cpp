@@ -1,0 +1,96 @@
+// Native build: the target systems' ANSI code page through iconv's CP936 tables.
+#include "ansi_codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+
+namespace ansi {
+namespace {
+
+struct IconvCloser {
+  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+using Converter = std::unique_ptr<void, IconvCloser>;
+
+Converter Open(const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+  }
+  return Converter(cd);
+}
+
+// Converts one run of input; returns false when iconv stops on an invalid or
+// unconvertible sequence. `in`/`left` then point at it.
+bool ConvertRun(void* cd, char*& in, size_t& left, std::string& out) {
+  char buffer[256];
+  while (left > 0) {
+    char* dst = buffer;
+    size_t room = sizeof buffer;
+    size_t rc = iconv(static_cast<iconv_t>(cd), &in, &left, &dst, &room);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FromUtf16(std::u16string_view text) {
+  Converter cd = Open("CP936", "UTF-16LE");
+  std::string out;
+  out.reserve(text.size() * 2);
+  std::string raw(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  char* in = raw.data();
+  size_t left = raw.size();
+  while (!ConvertRun(cd.get(), in, left, out)) {
+    // Skip the character the code page lacks (a surrogate pair counts as one).
+    char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
+                                          (static_cast<unsigned char>(in[1]) << 8));
+    size_t skip = 2;
+    if (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) {
+      char16_t next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
+                                            (static_cast<unsigned char>(in[3]) << 8));
+      if (next >= 0xDC00 && next <= 0xDFFF) skip = 4;
+    }
+    out.push_back('?');
+    in += skip;
+    left -= skip;
+    iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+  }
+  return out;
+}
+
+std::u16string ToUtf16(std::string_view bytes) {
+  Converter cd = Open("UTF-16LE", "CP936");
+  std::string raw(bytes);
+  std::string out;
+  char* in = raw.data();
+  size_t left = raw.size();
+  while (!ConvertRun(cd.get(), in, left, out)) {
+    // An invalid or incomplete sequence: one replacement character per lead byte.
+    out.append("\xFD\xFF", 2);
+    in += 1;
+    left -= 1;
+    iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+  }
+  std::u16string result(out.size() / 2, u'\0');
+  for (size_t i = 0; i < result.size(); ++i) {
+    result[i] = static_cast<char16_t>(static_cast<unsigned char>(out[2 * i]) |
+                                      (static_cast<unsigned char>(out[2 * i + 1]) << 8));
+  }
+  return result;
+}
+
+bool IsDoubleByte(char16_t c) {
+  return FromUtf16(std::u16string_view(&c, 1)).size() == 2;
+}
+
+unsigned CodePage() { return 936; }
+
+std::u16string Gb2312ToUtf16(std::string_view bytes) { return ToUtf16(bytes); }
+
+}  // namespace ansi

@@ -1,0 +1,62 @@
+#pragma once
+// The courier-information service stand-in: a loopback HTTP/1.1 server that answers
+// from fixture files, misbehaves on request and remembers every request it served.
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "http_message.h"
+
+namespace sim {
+
+struct Response {
+  int status = 200;
+  std::string reason = "OK";
+  std::string contentType = "text/html";
+  std::string body;
+};
+
+// How the next answer misbehaves. A request's own "sim_mode", "sim_delay" and
+// "sim_bytes" query values override what /__sim/arm set.
+struct Fault {
+  enum class Mode { kNone, kUnavailable, kReset, kTruncate, kOversize, kServerError };
+  Mode mode = Mode::kNone;
+  int delayMs = 0;
+  long long bytes = 64LL << 20;  // size of an oversized body
+};
+
+class Server {
+ public:
+  Server(std::filesystem::path dataDir, std::filesystem::path logFile);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds 127.0.0.1:port (0 picks a free port) and returns the port bound.
+  int Listen(int port);
+  // Accepts connections until Stop(); each connection runs on its own thread.
+  void Run();
+  void Stop();
+
+ private:
+  void Serve(int socket);
+  Response Answer(const Request& request, Fault& fault);
+  Response Control(const Request& request);
+  std::string LogText(size_t from) const;
+  void Record(const Request& request);
+  Fault TakeFault(const Request& request);
+
+  std::filesystem::path dataDir_;
+  std::filesystem::path logFile_;
+  int listener_ = -1;
+  std::atomic<bool> stopping_{false};
+
+  mutable std::mutex mutex_;
+  std::vector<Request> log_;
+  Fault armed_;
+  int armedTimes_ = 0;  // < 0: until disarmed
+};
+
+}  // namespace sim
