@@ -24,3 +24,6 @@ done < <(find build/native -type f -name 'fuzz_*' -perm -u+x | sort)
 
 echo "== Windows tests under Wine"
 bash tools/with-stand-in.sh xvfb-run -a bash tools/wine-tests.sh build/windows
+
+echo "== symbols written under Wine, read back natively"
+bash tools/qrtool/tests/check_windows_output.sh build/windows

@@ -6,14 +6,14 @@ namespace win {
 
 long Variant::AsLong() const {
   Variant converted;
-  ThrowIfFailed(VariantChangeType(converted.Get(), &v_, 0, VT_I4), L"VariantChangeType");
+  ThrowIfFailed(VariantChangeType(converted.Get(), const_cast<VARIANT*>(&v_), 0, VT_I4), L"VariantChangeType");
   return converted.v_.lVal;
 }
 
 std::wstring Variant::AsText() const {
   if (v_.vt == VT_EMPTY || v_.vt == VT_NULL) return {};
   Variant converted;
-  ThrowIfFailed(VariantChangeType(converted.Get(), &v_, 0, VT_BSTR), L"VariantChangeType");
+  ThrowIfFailed(VariantChangeType(converted.Get(), const_cast<VARIANT*>(&v_), 0, VT_BSTR), L"VariantChangeType");
   return std::wstring(converted.v_.bstrVal, SysStringLen(converted.v_.bstrVal));
 }
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,6 +46,25 @@ class Socket {
     return true;
   }
   bool SendAll(const std::string& s) const { return SendAll(s.data(), s.size()); }
+
+  // Waits `ms` while the client stays silent; false as soon as it sends or closes.
+  // Bytes it sent are kept in `buffer`.
+  bool WaitQuietly(int ms, std::string& buffer) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return true;
+      pollfd watch{fd_, POLLIN, 0};
+      const int ready = poll(&watch, 1, static_cast<int>(left.count()));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return ready == 0;
+      char chunk[4096];
+      const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
+      if (got > 0) buffer.append(chunk, static_cast<size_t>(got));
+      return false;
+    }
+  }
 
   // Closing with a zero linger time sends a reset instead of an orderly close.
   void Reset() {
@@ -103,6 +123,7 @@ std::string Head(const Response& response, size_t contentLength, bool keepAlive)
 Fault::Mode ModeFromName(const std::string& name) {
   if (name == "unavailable") return Fault::Mode::kUnavailable;
   if (name == "reset") return Fault::Mode::kReset;
+  if (name == "stall") return Fault::Mode::kStall;
   if (name == "truncate") return Fault::Mode::kTruncate;
   if (name == "oversize") return Fault::Mode::kOversize;
   if (name == "error500") return Fault::Mode::kServerError;
@@ -190,10 +211,17 @@ void Server::Serve(int fd) {
       fault = TakeFault(request);
       response = Answer(request, fault);
     }
-    if (fault.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+    if (fault.delayMs > 0 && !socket.WaitQuietly(fault.delayMs, buffer)) {
+      // The client gave up on this request (it closed, or sent its next request on the
+      // same connection): drop the connection rather than let the late answer be read
+      // as the answer to that next request.
+      return;
+    }
 
     const bool keepAlive = request.Header("Connection") != "close" && request.version == "HTTP/1.1";
     switch (fault.mode) {
+      case Fault::Mode::kStall:
+        return;  // held for the delay, then closed without an answer
       case Fault::Mode::kReset:
         socket.Reset();
         return;

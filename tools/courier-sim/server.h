@@ -20,8 +20,13 @@ struct Response {
 
 // How the next answer misbehaves. A request's own "sim_mode", "sim_delay" and
 // "sim_bytes" query values override what /__sim/arm set.
+//
+// A delay alone answers late. "stall" holds the request for the delay and then closes
+// the connection without answering: use it for answers that never come in time. A late
+// answer to a client that already gave up would sit on a connection the client may
+// pool and be read as the answer to its next request.
 struct Fault {
-  enum class Mode { kNone, kUnavailable, kReset, kTruncate, kOversize, kServerError };
+  enum class Mode { kNone, kUnavailable, kReset, kTruncate, kOversize, kServerError, kStall };
   Mode mode = Mode::kNone;
   int delayMs = 0;
   long long bytes = 64LL << 20;  // size of an oversized body

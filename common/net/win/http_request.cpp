@@ -1,0 +1,139 @@
+#include "http_request.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string_view>
+
+#include "charset.h"
+#include "com_error.h"
+#include "dispatch.h"
+#include "message_pump.h"
+#include "text_convert.h"
+#include "utf8.h"
+
+namespace net {
+namespace {
+
+using win::Dispatch;
+using win::Variant;
+
+constexpr DWORD kGetLimitMs = 30'000;
+constexpr DWORD kPostLimitMs = 60'000;
+// Completion normally wakes the wait through a message; this bounds a wait on a
+// platform that completes without posting one.
+constexpr DWORD kLongestSleepMs = 50;
+constexpr long kDone = 4;
+
+// Tests shorten the limits with PARCELDESK_TIME_LIMIT_MS.
+DWORD LimitMs(DWORD normal) {
+  if (const char* configured = std::getenv("PARCELDESK_TIME_LIMIT_MS")) {
+    const long value = std::strtol(configured, nullptr, 10);
+    if (value > 0) return static_cast<DWORD>(value);
+  }
+  return normal;
+}
+
+Variant Text(std::u16string_view text) { return Variant::FromText(win::Wide(text)); }
+
+// Waits for the request to complete while dispatching messages. False when the limit
+// passed first, or when the application is quitting.
+bool WaitForCompletion(Dispatch& request, DWORD limitMs) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    if (request.Get(L"readyState").AsLong() == kDone) return true;
+    if (!win::PumpPendingMessages()) return false;
+    if (request.Get(L"readyState").AsLong() == kDone) return true;
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    if (elapsed > limitMs) return false;
+    win::WaitForMessage(static_cast<DWORD>(std::min<ULONGLONG>(limitMs - elapsed + 1, kLongestSleepMs)));
+  }
+}
+
+// The answer decoded. A request that completed without a body (a reset connection)
+// or whose body the request object cannot hand over gives the empty text. The bytes are
+// decoded in place: an answer of tens of megabytes must not be copied once more in a
+// 32-bit address space.
+std::u16string ResponseText(Dispatch& request) {
+  Variant body;
+  try {
+    body = request.Get(L"responseBody");
+  } catch (const win::ComError&) {
+    return {};
+  }
+  if (body.Type() != (VT_ARRAY | VT_UI1)) return {};
+  SAFEARRAY* array = body.Get()->parray;
+  LONG low = 0, high = -1;
+  if (FAILED(SafeArrayGetLBound(array, 1, &low)) || FAILED(SafeArrayGetUBound(array, 1, &high)) ||
+      high < low) {
+    return {};
+  }
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(array, &data))) return {};
+  std::u16string text;
+  try {
+    text = BytesToText(std::string_view(static_cast<const char*>(data),
+                                        static_cast<size_t>(high - low + 1)));
+  } catch (const std::bad_alloc&) {
+    text.clear();
+  }
+  SafeArrayUnaccessData(array);
+  return text;
+}
+
+// Aborts a request that ran out of time, so its late answer cannot arrive on a pooled
+// connection and be taken for the answer to a later request.
+std::u16string Abandon(Dispatch& request, std::u16string_view failureText) {
+  try {
+    request.Call(L"abort");
+    win::PumpPendingMessages();
+  } catch (const win::ComError&) {
+    // Nothing more can be done for a request that cannot be aborted.
+  }
+  return std::u16string(failureText);
+}
+
+}  // namespace
+
+std::u16string HttpGet(std::u16string_view url, std::u16string_view host,
+                       std::u16string_view referer) {
+  Dispatch request = Dispatch::Create(L"MSXML2.XMLHTTP");
+  request.Call(L"open", Variant::FromText(L"GET"), Text(url), Variant::FromBool(true));
+  if (!host.empty() && !referer.empty()) {
+    const std::pair<std::u16string_view, std::u16string_view> headers[] = {
+        {u"Host", host},
+        {u"Connection", u"keep-alive"},
+        {u"Accept", u"text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+        {u"User-Agent",
+         u"Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.17 (KHTML, like Gecko) "
+         u"Chrome/24.0.1312.57 Safari/537.17"},
+        {u"Referer", referer},
+    };
+    for (const auto& [name, value] : headers) {
+      request.Call(L"setRequestHeader", Text(name), Text(value));
+    }
+  }
+  request.Call(L"send");
+  if (!WaitForCompletion(request, LimitMs(kGetLimitMs))) return Abandon(request, kGetTimedOut);
+  return ResponseText(request);
+}
+
+std::u16string HttpPost(std::u16string_view url, std::u16string_view body) {
+  Dispatch request = Dispatch::Create(L"Microsoft.XMLHTTP");
+  request.Call(L"open", Variant::FromText(L"post"), Text(url), Variant::FromBool(true));
+  // The request object sends the body as UTF-8, so its length is counted in those bytes.
+  const std::string bytes = utf8::FromUtf16(body);
+  request.Call(L"setRequestHeader", Variant::FromText(L"Content-Length"),
+               Variant::FromText(std::to_wstring(bytes.size())));
+  request.Call(L"setRequestHeader", Variant::FromText(L"CONTENT-TYPE"),
+               Variant::FromText(L"application/x-www-form-urlencoded"));
+  request.Call(L"send", Text(body));
+  if (!WaitForCompletion(request, LimitMs(kPostLimitMs))) return Abandon(request, kPostTimedOut);
+  std::u16string text = ResponseText(request);
+  if (text.find(u"Service Unavailable") != std::u16string::npos) return kServerBusy;
+  return text;
+}
+
+}  // namespace net
