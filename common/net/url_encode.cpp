@@ -16,6 +16,19 @@ bool IsReservedAscii(char16_t c) {
   return c == u'&' || c == u'=' || c == u'+' || c == u'%' || c == u'#';
 }
 
+bool IsUnreserved(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+         c == u'-' || c == u'_' || c == u'.' || c == u'~';
+}
+
+// Appends the escapes of the UTF-8 form of the code point at `i` and moves past it.
+void AppendEncodedCodePoint(std::u16string& out, std::u16string_view value, size_t& i) {
+  const char32_t cp = utf8::NextCodePoint(value, i);
+  char bytes[4];
+  const size_t count = utf8::EncodeCodePoint(cp, bytes);
+  for (size_t k = 0; k < count; ++k) AppendEscape(out, static_cast<unsigned char>(bytes[k]));
+}
+
 }  // namespace
 
 std::u16string UrlEncode(std::u16string_view value) {
@@ -33,10 +46,21 @@ std::u16string UrlEncode(std::u16string_view value) {
       ++i;
       continue;
     }
-    const char32_t cp = utf8::NextCodePoint(value, i);
-    char bytes[4];
-    const size_t count = utf8::EncodeCodePoint(cp, bytes);
-    for (size_t k = 0; k < count; ++k) AppendEscape(out, static_cast<unsigned char>(bytes[k]));
+    AppendEncodedCodePoint(out, value, i);
+  }
+  return out;
+}
+
+std::u16string PercentEncodeComponent(std::u16string_view value) {
+  std::u16string out;
+  out.reserve(value.size() * 3);
+  size_t i = 0;
+  while (i < value.size()) {
+    if (IsUnreserved(value[i])) {
+      out.push_back(value[i++]);
+    } else {
+      AppendEncodedCodePoint(out, value, i);
+    }
   }
   return out;
 }

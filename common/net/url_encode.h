@@ -10,4 +10,9 @@ namespace net {
 // upper-case escapes. A lone surrogate is encoded as U+FFFD.
 std::u16string UrlEncode(std::u16string_view value);
 
+// Percent-encodes a value placed into a URL by itself (a path or query item): every
+// character but ASCII letters, digits, "-", "_", "." and "~" becomes the upper-case
+// escapes of its UTF-8 bytes, so no typed "#", "&" or "?" can cut or change the URL.
+std::u16string PercentEncodeComponent(std::u16string_view value);
+
 }  // namespace net

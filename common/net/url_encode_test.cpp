@@ -31,3 +31,22 @@ TEST(UrlEncode, Cases) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PercentEncodeComponent, Cases) {
+  const Case cases[] = {
+      {"ordinary numbers and codes pass", u"YT1234567890", u"YT1234567890"},
+      {"unreserved punctuation passes", u"a-b_c.d~e", u"a-b_c.d~e"},
+      {"characters that cut or change a query", u"12#34&type=x?", u"12%2334%26type%3Dx%3F"},
+      {"space and plus", u"1 2+3", u"1%202%2B3"},
+      {"Chinese", u"韵达", u"%E9%9F%B5%E8%BE%BE"},
+      {"surrogate pair", u"\U0001F600", u"%F0%9F%98%80"},
+      {"empty", u"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(net::PercentEncodeComponent(c.value), c.expected) << c.what;
+  }
+}
+
+}  // namespace

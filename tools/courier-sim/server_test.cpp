@@ -102,3 +102,27 @@ TEST_F(SimServer, KeepsTheConnectionForSeveralRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Body(const std::string& answer) { return answer.substr(answer.find("\r\n\r\n") + 4); }
+
+TEST_F(SimServer, TrackingPaths) {
+  struct Case {
+    std::string target;
+    std::string bodyStart;
+  } cases[] = {
+      {"/autonumber/auto?num=3101234567890&1797096954", "[{\"comCode\":\"yunda\",\"id\":\"\""},
+      {"/autonumber/auto?num=75312345678901&1", "[{\"comCode\":\"zhongtong\""},
+      {"/autonumber/auto?num=0000&1", "[]"},
+      {"/autonumber/auto?num=..%2F..%2Fserver&1", "[]"},
+      {"/query?type=yunda&postid=3101234567890&id=4&time=1", "{\"message\":\"ok\",\"nu\":\"3101234567890\""},
+      {"/query?type=yunda&postid=0000&id=4", "{\"status\":\"201\",\"message\":\""},
+      {"/query?type=nobody&postid=3101234567890", "{\"status\":\"201\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Body(Get(c.target)).substr(0, c.bodyStart.size()), c.bodyStart) << c.target;
+  }
+}
+
+}  // namespace
