@@ -12,6 +12,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "creating the Wine prefix (takes a while the first time)"
   wineboot --init >/dev/null 2>&1
+  wineserver -w  # let the set-up's server finish before starting the persistent one
 fi
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
