@@ -24,14 +24,18 @@ Converter Open(const char* to, const char* from) {
 }
 
 // Converts one run of input; returns false when iconv stops on an invalid or
-// unconvertible sequence. `in`/`left` then point at it.
+// unconvertible sequence. `in`/`left` then point at it. The output room is sized for
+// the whole rest of the input at once: every call into iconv has a noticeable fixed
+// cost, so converting in small pieces would dominate the time.
 bool ConvertRun(void* cd, char*& in, size_t& left, std::string& out) {
-  char buffer[256];
   while (left > 0) {
-    char* dst = buffer;
-    size_t room = sizeof buffer;
-    size_t rc = iconv(static_cast<iconv_t>(cd), &in, &left, &dst, &room);
-    out.append(buffer, static_cast<size_t>(dst - buffer));
+    const size_t start = out.size();
+    const size_t room = 2 * left + 16;
+    out.resize(start + room);
+    char* dst = out.data() + start;
+    size_t free = room;
+    const size_t rc = iconv(static_cast<iconv_t>(cd), &in, &left, &dst, &free);
+    out.resize(start + (room - free));
     if (rc == static_cast<size_t>(-1) && errno != E2BIG) return false;
   }
   return true;
