@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "outlet_routes.h"
+
 namespace sim {
 namespace {
 
@@ -77,6 +79,7 @@ Response Query(const Request& request, const std::filesystem::path& dataDir) {
 
 std::optional<Response> ServiceAnswer(const Request& request,
                                       const std::filesystem::path& dataDir) {
+  if (auto answer = OutletAnswer(request, dataDir)) return answer;
   const std::string pagePrefix = "/pages/";
   if (request.path == "/autonumber/auto") return AutoDetect(request, dataDir);
   if (request.path == "/query") return Query(request, dataDir);

@@ -1,0 +1,16 @@
+#include "answer_pieces.h"
+
+namespace outlets {
+
+std::vector<std::u16string_view> PiecesAfter(std::u16string_view text, std::u16string_view separator) {
+  std::vector<std::u16string_view> pieces;
+  size_t at = text.find(separator);
+  while (at != std::u16string_view::npos) {
+    const size_t begin = at + separator.size();
+    at = text.find(separator, begin);
+    pieces.push_back(text.substr(begin, at == std::u16string_view::npos ? at : at - begin));
+  }
+  return pieces;
+}
+
+}  // namespace outlets
