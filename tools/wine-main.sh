@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
-# Runs the product under Wine against the stand-in (PARCELDESK_SERVICE is set by
-# with-stand-in.sh): for now the request helpers fetch a page from it.
+# Runs ParcelDesk under Wine in the workbench against the stand-in (PARCELDESK_SERVICE
+# is set by with-stand-in.sh). With PD_TOUR=1 (main-job.sh sets it when there is no
+# display and runs this inside xvfb-run) it takes a scripted tour and leaves
+# screenshots in <build>/tour/; otherwise the window stays open for a person.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 export WINEPREFIX="$build/wineprefix" LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
-wine "$build/common/net/win/bench_http_wait.exe" 20
+[ -f "$WINEPREFIX/system.reg" ] || { wineboot --init >/dev/null 2>&1; wineserver -w; }
+wine regsvr32 /s "$(winepath -w "$build/parceldesk/app/ParcelDesk.dll")"
+workbench=("$build/tools/workbench/workbench.exe" --progid LanvoAppExpressApp.AppExpressDelivery)
+
+if [ "${PD_TOUR:-}" != 1 ]; then
+  exec wine "${workbench[@]}"
+fi
+
+out="$build/tour"
+mkdir -p "$out"
+shot() { winepath -w "$out/$1"; }
+wine "${workbench[@]}" --timings \
+  --shot "$(shot 01-loaded.png)" \
+  --focus OrderSearchText --shot "$(shot 02-focused.png)" \
+  --type "YT 1234 5678" --shot "$(shot 03-waybill-typed.png)" \
+  --key enter --idle --shot "$(shot 04-waybill-enter.png)" \
+  --click TextClear --type "上海市 浦东新区 张江路" --shot "$(shot 05-address-typed.png)" \
+  --key enter --idle --shot "$(shot 06-address-enter.png)" \
+  --move 12000,9000 --shot "$(shot 07-resized.png)" \
+  --call "北京市 海淀区" --idle --dump > "$out/dump.jsonl" 2> "$out/timings.jsonl"
+echo "tour: $(ls "$out"/*.png | wc -l) screenshots and the form's final state in $out"

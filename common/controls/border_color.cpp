@@ -1,0 +1,69 @@
+#include "border_color.h"
+
+#include "gdi.h"
+
+namespace controls {
+namespace {
+
+COLORREF g_borderColor = 0;
+
+// The whole-window device context (frame included), released to the window.
+class WholeWindowDc {
+ public:
+  explicit WholeWindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
+  WholeWindowDc(const WholeWindowDc&) = delete;
+  WholeWindowDc& operator=(const WholeWindowDc&) = delete;
+  ~WholeWindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+void DrawFrame(HWND window) {
+  RECT outer{};
+  if (!GetWindowRect(window, &outer)) return;
+  const RECT frame{0, 0, outer.right - outer.left, outer.bottom - outer.top};
+  WholeWindowDc dc(window);
+  if (!dc.Get()) return;
+  win::Brush brush(CreateSolidBrush(g_borderColor));
+  FrameRect(dc.Get(), &frame, brush.get());
+}
+
+WNDPROC OriginalProc(HWND window) {
+  return reinterpret_cast<WNDPROC>(GetPropW(window, kOrigProcProperty));
+}
+
+// Unicode throughout: an ANSI subclass would pass every text message through the
+// ANSI code page and lose the characters it lacks.
+LRESULT CALLBACK BorderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!window) return 0;
+  const WNDPROC original = OriginalProc(window);
+  if (!original) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_DESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    const LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
+    RemovePropW(window, kOrigProcProperty);
+    return result;
+  }
+  const LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
+  DrawFrame(window);
+  return result;
+}
+
+}  // namespace
+
+void SetBorderColor(HWND window, COLORREF color) {
+  g_borderColor = color;
+  if (!window || !IsWindow(window) || GetPropW(window, kOrigProcProperty)) return;
+  const LONG_PTR previous =
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BorderWndProc));
+  if (previous) SetPropW(window, kOrigProcProperty, reinterpret_cast<HANDLE>(previous));
+}
+
+COLORREF BorderColor() { return g_borderColor; }
+
+}  // namespace controls

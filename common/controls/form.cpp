@@ -1,0 +1,158 @@
+#include "form.h"
+
+#include <algorithm>
+
+#include "control.h"
+#include "json_line.h"
+#include "kit_protocol.h"
+#include "outstanding_work.h"
+#include "twips.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace controls {
+namespace {
+
+constexpr wchar_t kFormClass[] = L"PdForm";
+
+HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+void RegisterFormClass(WNDPROC proc) {
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof(cls);
+  if (GetClassInfoExW(Module(), kFormClass, &cls)) return;
+  cls.style = CS_DBLCLKS;
+  cls.lpfnWndProc = proc;
+  cls.hInstance = Module();
+  cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  cls.lpszClassName = kFormClass;
+  RegisterClassExW(&cls);
+}
+
+}  // namespace
+
+Form::Form(std::wstring name, const std::wstring& caption, float width, float height)
+    : name_(std::move(name)), width_(width), height_(height) {
+  RegisterFormClass(Proc);
+  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, caption.c_str(),
+                            WS_POPUP | WS_CLIPCHILDREN, 0, 0, PixelsX(width), PixelsY(height),
+                            nullptr, nullptr, Module(), this);
+  if (window_) SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(1));
+}
+
+Form::~Form() { Close(); }
+
+void Form::Close() {
+  closing_ = true;
+  if (window_) DestroyWindow(window_);
+}
+
+void Form::Register(Control* control) { controls_.push_back(control); }
+
+void Form::Unregister(Control* control) { std::erase(controls_, control); }
+
+void Form::Dock(HWND host) {
+  if (!window_ || !host || !IsWindow(host)) return;
+  // A child window moves with its host and takes coordinates in the host's client area.
+  const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+  SetWindowLongPtrW(window_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_CHILD);
+  SetParent(window_, host);
+}
+
+void Form::Show() {
+  if (window_) ShowWindow(window_, SW_SHOW);
+}
+
+void Form::Hide() {
+  if (window_) ShowWindow(window_, SW_HIDE);
+}
+
+void Form::Move(float left, float top, float width, float height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (!window_) return;
+  moving_ = true;
+  SetWindowPos(window_, nullptr, PixelsX(left), PixelsY(top), PixelsX(width), PixelsY(height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  moving_ = false;
+}
+
+bool Form::Minimized() const { return window_ && IsIconic(window_); }
+
+std::wstring Form::Describe() const {
+  JsonLine self;
+  self.Text("name", name_)
+      .Text("kind", L"form")
+      .Bool("visible", window_ && IsWindowVisible(window_))
+      .Number("left", left_)
+      .Number("top", top_)
+      .Number("width", width_)
+      .Number("height", height_);
+  if (window_) {
+    wchar_t caption[256];
+    GetWindowTextW(window_, caption, 256);
+    self.Text("text", caption);
+  }
+  DescribeForm(self);
+  std::wstring lines = self.Str() + L"\n";
+  for (const Control* control : controls_) {
+    JsonLine line;
+    control->Describe(line);
+    lines += line.Str() + L"\n";
+  }
+  return lines;
+}
+
+LRESULT CALLBACK Form::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    reinterpret_cast<Form*>(create->lpCreateParams)->window_ = window;
+  }
+  auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    RemovePropW(window, kFormProperty);
+    form->window_ = nullptr;
+    form->closing_ = true;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return form->OnMessage(message, wParam, lParam);
+}
+
+LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT routed = 0;
+  if (RouteToControl(message, wParam, lParam, routed)) return routed;
+  if (message == DescribeMessage()) {
+    const std::wstring text = Describe();
+    auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+    if (buffer && wParam > text.size()) {
+      std::copy(text.begin(), text.end(), buffer);
+      buffer[text.size()] = L'\0';
+    }
+    return static_cast<LRESULT>(text.size());
+  }
+  if (message == OutstandingWorkMessage()) return OutstandingWork();
+  switch (message) {
+    case WM_SIZE:
+      if (!moving_ && wParam != SIZE_MINIMIZED) {
+        RECT outer{};
+        GetWindowRect(window_, &outer);
+        width_ = TwipsX(outer.right - outer.left);
+        height_ = TwipsY(outer.bottom - outer.top);
+      }
+      if (!closing_) Form_Resize();
+      return 0;
+    case WM_CLOSE:
+      // A docked form goes only when its host unloads it.
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace controls

@@ -1,0 +1,23 @@
+#include "panel_class.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace controls {
+
+const wchar_t* PanelClass() {
+  static const wchar_t* const name = [] {
+    static constexpr wchar_t kName[] = L"PdPanel";
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof(cls);
+    cls.style = CS_DBLCLKS;
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
+    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    cls.lpszClassName = kName;
+    RegisterClassExW(&cls);
+    return kName;
+  }();
+  return name;
+}
+
+}  // namespace controls

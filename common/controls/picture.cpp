@@ -1,0 +1,36 @@
+#include "picture.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace controls {
+
+std::shared_ptr<const Picture> Picture::FromPixels(int width, int height,
+                                                   const std::vector<std::uint32_t>& pixels) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    throw std::invalid_argument("picture size does not match its pixels");
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  win::Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !bits) throw std::runtime_error("cannot create a picture bitmap");
+  std::memcpy(bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
+  GdiFlush();
+  return std::shared_ptr<const Picture>(new Picture(std::move(bitmap), width, height));
+}
+
+void Picture::Draw(HDC dc, int x, int y, int sx, int sy, int w, int h) const {
+  win::MemoryDc source(CreateCompatibleDC(dc));
+  if (!source) return;
+  win::SelectGuard select(source.get(), bitmap_.get());
+  BitBlt(dc, x, y, w, h, source.get(), sx, sy, SRCCOPY);
+}
+
+}  // namespace controls

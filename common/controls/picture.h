@@ -1,0 +1,39 @@
+#pragma once
+// The picture type controls show: owns one bitmap; shared between controls the way
+// one control's picture is handed to another.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gdi.h"
+
+namespace controls {
+
+class Picture {
+ public:
+  // A picture from pixels given as 0x00RRGGBB, rows top to bottom. Throws
+  // std::invalid_argument when the pixel count does not match the size.
+  static std::shared_ptr<const Picture> FromPixels(int width, int height,
+                                                   const std::vector<std::uint32_t>& pixels);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  HBITMAP Handle() const { return bitmap_.get(); }
+
+  // Copies the part (sx, sy, w, h) of the picture to (x, y) on `dc`.
+  void Draw(HDC dc, int x, int y, int sx, int sy, int w, int h) const;
+  void Draw(HDC dc, int x, int y) const { Draw(dc, x, y, 0, 0, width_, height_); }
+
+ private:
+  Picture(win::Bitmap bitmap, int width, int height)
+      : bitmap_(std::move(bitmap)), width_(width), height_(height) {}
+  win::Bitmap bitmap_;
+  int width_;
+  int height_;
+};
+
+using PicturePtr = std::shared_ptr<const Picture>;
+
+}  // namespace controls

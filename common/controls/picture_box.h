@@ -1,0 +1,39 @@
+#pragma once
+// Picture box (a container that shows a picture at its top left) and image (a control
+// that only shows a picture).
+#include "control.h"
+#include "picture.h"
+
+namespace controls {
+
+class PictureHolder : public Control {
+ public:
+  const PicturePtr& GetPicture() const { return picture_; }
+  void SetPicture(PicturePtr picture);
+  void Describe(JsonLine& line) const override;
+
+ protected:
+  using Control::Control;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+ private:
+  void Paint();
+  PicturePtr picture_;
+};
+
+class PictureBox : public PictureHolder {
+ public:
+  PictureBox(Form& form, HWND container, std::wstring name, const Placement& place, bool visible);
+  const wchar_t* Kind() const override { return L"picturebox"; }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+};
+
+class Image : public PictureHolder {
+ public:
+  Image(Form& form, HWND container, std::wstring name, const Placement& place, bool visible);
+  const wchar_t* Kind() const override { return L"image"; }
+};
+
+}  // namespace controls

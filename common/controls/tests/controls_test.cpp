@@ -1,0 +1,145 @@
+// The forms kit over real windows: VB-style events, the border-colour subclassing, the
+// busy animation and the liveness watch that nested loops rely on.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "border_color.h"
+#include "form.h"
+#include "label.h"
+#include "list_box.h"
+#include "load_gif.h"
+#include "picture_box.h"
+#include "text_box.h"
+#include "twips.h"
+
+namespace {
+
+using namespace controls;
+
+class TestForm : public Form {
+ public:
+  TestForm() : Form(L"TestForm", L"test", 6000, 4000) {}
+};
+
+void Pump(int milliseconds) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+  while (static_cast<long>(end - GetTickCount()) > 0) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(1);
+  }
+}
+
+TEST(Controls, SettingTextOrIndexRaisesTheEvents) {
+  TestForm form;
+  TextBox box(form, form.Hwnd(), L"Box", {0, 0, 1500, 300}, true);
+  ListBox list(form, form.Hwnd(), L"List", {0, 400, 1500, 900}, true);
+  int changes = 0, clicks = 0;
+  box.Change = [&] { ++changes; };
+  list.Click = [&] { ++clicks; };
+  box.SetText(L"abc");
+  list.AddItem(L"one");
+  list.AddItem(L"two");
+  list.SetListIndex(1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list.ListIndex(), 1);
+}
+
+TEST(Controls, KeyPressCanSwallowOrReplaceAKey) {
+  TestForm form;
+  TextBox box(form, form.Hwnd(), L"Box", {0, 0, 1500, 300}, true);
+  box.KeyPress = [](int& key) { key = key == 'x' ? 0 : key == 'a' ? 'A' : key; };
+  for (wchar_t c : std::wstring(L"axb")) SendMessageW(box.Hwnd(), WM_CHAR, c, 1);
+  EXPECT_EQ(box.Text(), L"Ab");
+}
+
+TEST(Controls, AutoSizeLabelTakesItsCaptionsSize) {
+  TestForm form;
+  Label label(form, form.Hwnd(), L"Tip", {30, 570, 630, 180}, true, true);
+  label.SetCaption(L"a rather long caption for a label");
+  const float longWidth = label.Width();
+  label.SetCaption(L"ab");
+  EXPECT_GT(longWidth, 630.0f);
+  EXPECT_LT(label.Width(), longWidth);
+  EXPECT_GT(label.Height(), 0.0f);
+}
+
+TEST(Controls, AWatchDiesWithItsFormEvenInsideAHandler) {
+  auto form = std::make_unique<TestForm>();
+  auto box = std::make_unique<TextBox>(*form, form->Hwnd(), L"Box", Placement{0, 0, 1500, 300}, true);
+  bool aliveAfter = true;
+  box->KeyPress = [&](int&) {
+    const Watch watch = form->MakeWatch();
+    // What a host's UnloadMod does while a request pumps messages.
+    box.reset();
+    form.reset();
+    aliveAfter = watch.Alive();
+  };
+  HWND window = box->Hwnd();
+  SendMessageW(window, WM_CHAR, 'a', 1);
+  EXPECT_FALSE(aliveAfter);
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(BorderColor, SubclassesOnceRecolorsAllAndRestoresOnDestroy) {
+  TestForm form;
+  ListBox a(form, form.Hwnd(), L"A", {0, 0, 1500, 1500}, true);
+  PictureBox b(form, form.Hwnd(), L"B", {1600, 0, 1500, 1500}, true);
+  const LONG_PTR originalA = GetWindowLongPtrW(a.Hwnd(), GWLP_WNDPROC);
+  SetBorderColor(a.Hwnd(), RGB(133, 133, 133));
+  const LONG_PTR framedA = GetWindowLongPtrW(a.Hwnd(), GWLP_WNDPROC);
+  SetBorderColor(a.Hwnd(), RGB(10, 20, 30));
+  EXPECT_EQ(GetWindowLongPtrW(a.Hwnd(), GWLP_WNDPROC), framedA);  // installed once
+  EXPECT_NE(framedA, originalA);
+  SetBorderColor(b.Hwnd(), RGB(200, 0, 0));
+  EXPECT_EQ(BorderColor(), RGB(200, 0, 0));
+
+  // Text passes through the subclass unchanged, also outside the ANSI code page.
+  a.AddItem(L"한글 😀");
+  EXPECT_EQ(a.List(0), L"한글 😀");
+
+  ShowWindow(form.Hwnd(), SW_SHOWNA);
+  UpdateWindow(form.Hwnd());
+  SendMessageW(a.Hwnd(), WM_NULL, 0, 0);
+  HDC dc = GetWindowDC(a.Hwnd());
+  const COLORREF corner = GetPixel(dc, 0, 0);
+  ReleaseDC(a.Hwnd(), dc);
+  if (corner != CLR_INVALID) {
+    EXPECT_EQ(corner, RGB(200, 0, 0));
+  }
+
+  const HWND window = a.Hwnd();
+  SendMessageW(window, WM_DESTROY, 0, 0);
+  EXPECT_EQ(GetPropW(window, kOrigProcProperty), nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), originalA);
+}
+
+TEST(LoadGif, KeepsOneFramesSizeAndResumesWhereItStopped) {
+  TestForm form;
+  LoadGif gif(form, form.Hwnd(), L"Busy", {7710, 120, 4800, 3600}, true);
+  RECT area{};
+  GetWindowRect(gif.Hwnd(), &area);
+  EXPECT_EQ(area.right - area.left, 16);
+  EXPECT_EQ(area.bottom - area.top, 16);
+  gif.Move(0, 0, 3000, 3000);
+  GetWindowRect(gif.Hwnd(), &area);
+  EXPECT_EQ(area.right - area.left, 16);
+  EXPECT_EQ(gif.Strip()->Width(), 176);
+  EXPECT_EQ(gif.Strip()->Height(), 16);
+
+  gif.SetGif(true);
+  gif.SetGif(true);
+  EXPECT_TRUE(gif.Gif());
+  Pump(440);
+  const int afterRun = gif.FrameIndex();
+  gif.SetGif(false);
+  Pump(200);
+  EXPECT_EQ(gif.FrameIndex(), afterRun);  // frozen
+  gif.SetGif(true);
+  Pump(60);
+  EXPECT_NE(gif.FrameIndex(), afterRun);  // continues from the next frame
+}
+
+}  // namespace

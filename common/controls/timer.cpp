@@ -1,0 +1,56 @@
+#include "timer.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace controls {
+namespace {
+
+constexpr UINT_PTR kTimerId = 1;
+constexpr wchar_t kTimerClass[] = L"PdTimer";
+
+HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+}  // namespace
+
+Timer::Timer(UINT interval) : interval_(interval) {
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof(cls);
+  if (!GetClassInfoExW(Module(), kTimerClass, &cls)) {
+    cls.lpfnWndProc = Proc;
+    cls.hInstance = Module();
+    cls.lpszClassName = kTimerClass;
+    RegisterClassExW(&cls);
+  }
+  // A message-only window of its own, so the tick reaches this object and nothing else.
+  window_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module(), nullptr);
+  if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Timer::~Timer() {
+  if (window_) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;  // a running timer keeps its rhythm
+  enabled_ = enabled;
+  if (!window_) return;
+  if (enabled) {
+    SetTimer(window_, kTimerId, interval_, nullptr);
+  } else {
+    KillTimer(window_, kTimerId);
+  }
+}
+
+LRESULT CALLBACK Timer::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTimerId) {
+    auto* timer = reinterpret_cast<Timer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (timer && timer->enabled_ && timer->Tick) timer->Tick();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace controls

@@ -1,0 +1,40 @@
+#include "twips.h"
+
+#include <windows.h>
+
+#include <cmath>
+
+namespace controls {
+namespace {
+
+struct ScreenDpi {
+  int x = 96;
+  int y = 96;
+};
+
+const ScreenDpi& Dpi() {
+  static const ScreenDpi dpi = [] {
+    ScreenDpi result;
+    if (HDC screen = GetDC(nullptr)) {
+      result.x = GetDeviceCaps(screen, LOGPIXELSX);
+      result.y = GetDeviceCaps(screen, LOGPIXELSY);
+      ReleaseDC(nullptr, screen);
+    }
+    if (result.x <= 0) result.x = 96;
+    if (result.y <= 0) result.y = 96;
+    return result;
+  }();
+  return dpi;
+}
+
+}  // namespace
+
+float TwipsPerPixelX() { return 1440.0f / static_cast<float>(Dpi().x); }
+float TwipsPerPixelY() { return 1440.0f / static_cast<float>(Dpi().y); }
+
+int PixelsX(float twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
+int PixelsY(float twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
+float TwipsX(int pixels) { return static_cast<float>(pixels) * TwipsPerPixelX(); }
+float TwipsY(int pixels) { return static_cast<float>(pixels) * TwipsPerPixelY(); }
+
+}  // namespace controls

@@ -1,0 +1,93 @@
+#pragma once
+// ParcelDesk's main form: one search box for a waybill number or a buyer's address,
+// the dispatch between tracking and outlet search, and the controls those fill.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "form.h"
+#include "label.h"
+#include "list_box.h"
+#include "load_gif.h"
+#include "picture_box.h"
+#include "push_button.h"
+#include "rich_text_box.h"
+#include "text_box.h"
+
+namespace parceldesk {
+
+class AppForm : public controls::Form {
+ public:
+  AppForm();
+
+  void Form_Load();
+  void Form_Resize() override;
+
+  // True while the result box shows tracking results; false in outlet mode.
+  bool TrackingMode = true;
+  // The grey prompt of the empty search box.
+  std::wstring SearchPrompt;
+
+  static bool HasDoubleByteChar(const std::wstring& text);
+  static std::wstring StripTags(const std::wstring& text);
+
+  // Tracking query for a waybill number (company code may be empty).
+  void GetWUliu(const std::wstring& kuaidistr, const std::wstring& danhaoStr);
+  // Outlet search for the address in the search box.
+  void SearchWuliu();
+
+  // The host hands in an address: it goes into the box and the outlet search runs.
+  void SearchAddress(const std::wstring& address);
+
+  // Controls, in design order.
+  controls::PictureBox OrderSearchPanel;
+  controls::PictureBox Picture4;
+  controls::TextBox OrderSearchText;
+  controls::PictureBox TextClear;
+  controls::PushButton OrderSearchButton;
+  controls::LoadGif LoadGif;
+  controls::Label Label4;
+  controls::ComboBox Combo1;
+  controls::ListBox List1;
+  controls::PictureBox Picture2;
+  controls::Label Label1;
+  controls::Label Label2;
+  controls::Label Label3;
+  controls::Image Image1;
+  controls::TextBox Text4;
+  controls::RichTextBox RichTextBox1;
+  controls::RichTextBox RichTextBox2;
+  controls::Image Image2;
+  controls::Image Image3;
+  std::array<std::unique_ptr<controls::ComboBox>, 5> cmb1;
+  controls::ComboBox cmb2;
+  controls::ListBox List2;
+  controls::PushButton Command1;
+  controls::PictureBox Picture1;
+  controls::PictureBox Picture3;
+
+ protected:
+  void DescribeForm(controls::JsonLine& line) const override;
+
+ private:
+  void OrderSearchText_Change();
+  void OrderSearchText_GotFocus();
+  void OrderSearchText_LostFocus();
+  void OrderSearchText_DblClick();
+  void OrderSearchText_KeyPress(int& key);
+  void TextClear_Click();
+  void OrderSearchButton_Click();
+  void FillQrSettings();
+
+  // The last search the dispatch started, for hosts and tests to observe.
+  struct SearchCall {
+    std::wstring routine;
+    std::wstring kuaidistr;
+    std::wstring danhaoStr;
+    std::wstring boxText;
+    long count = 0;
+  };
+  SearchCall lastSearch_;
+};
+
+}  // namespace parceldesk

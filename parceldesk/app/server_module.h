@@ -1,0 +1,20 @@
+#pragma once
+// Module-wide bookkeeping of the in-process server: live objects and server locks,
+// which decide whether the library may be unloaded.
+#include <windows.h>
+
+#include <string>
+
+namespace parceldesk {
+
+void AddObject();
+void RemoveObject();
+void LockServer(bool lock);
+// True when no object, lock or loaded form needs the library any more.
+bool ServerIdle();
+
+// The library's own handle and file path.
+HINSTANCE ModuleHandle();
+std::wstring ModulePath();
+
+}  // namespace parceldesk

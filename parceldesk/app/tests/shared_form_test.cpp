@@ -1,0 +1,79 @@
+// Two automation objects created by ProgID in this process share the one main form:
+// the second LoadMod moves it into the second host window, and an unload followed by a
+// load gives a freshly loaded form.
+#include <objbase.h>
+#include <windows.h>
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "control_lookup.h"
+#include "dispatch.h"
+
+namespace {
+
+class SharedForm : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr))); }
+  void TearDown() override { OleUninitialize(); }
+
+  static HWND MakeHost() {
+    return CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
+                           nullptr, nullptr, nullptr);
+  }
+  static win::Variant Long(HWND window) {
+    return win::Variant::FromLong(static_cast<long>(reinterpret_cast<std::intptr_t>(window)));
+  }
+  static std::wstring BoxText(HWND root) {
+    HWND box = controls::FindControl(root, L"OrderSearchText");
+    wchar_t text[256] = L"";
+    GetWindowTextW(box, text, 256);
+    return text;
+  }
+};
+
+TEST_F(SharedForm, SecondLoadModMovesTheOneFormAndUnloadLoadStartsAfresh) {
+  HWND first = MakeHost();
+  HWND second = MakeHost();
+  auto a = win::Dispatch::Create(L"LanvoAppExpressApp.AppExpressDelivery");
+  auto b = win::Dispatch::Create(L"LanvoAppExpressApp.AppExpressDelivery");
+  win::Variant unused1 = win::Variant::FromLong(0), unused2 = win::Variant::FromText(L"");
+
+  win::Variant h1 = Long(first);
+  a.Call(L"LoadMod", h1, unused1, unused2);
+  ASSERT_EQ(controls::FindForms(first).size(), 1u);
+
+  win::Variant h2 = Long(second);
+  b.Call(L"LoadMod", h2, unused1, unused2);
+  EXPECT_TRUE(controls::FindForms(first).empty());
+  ASSERT_EQ(controls::FindForms(second).size(), 1u);
+
+  // The host's address reaches the same form through either object.
+  win::Variant address = win::Variant::FromText(L"YT999");
+  a.Call(L"GetPaiSongFanwei", address);
+  EXPECT_EQ(BoxText(second), L"YT999");
+
+  b.Call(L"UnloadMod");
+  EXPECT_TRUE(controls::FindForms(second).empty());
+  a.Call(L"LoadMod", h1, unused1, unused2);
+  ASSERT_EQ(controls::FindForms(first).size(), 1u);
+  EXPECT_EQ(BoxText(first), L"输入单号/买家收件地址后按 Enter 进行搜索");
+  a.Call(L"UnloadMod");
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
+TEST_F(SharedForm, LoadModWithoutAHostWindowKeepsATopLevelForm) {
+  auto app = win::Dispatch::Create(L"LanvoAppExpressApp.AppExpressDelivery");
+  win::Variant none = win::Variant::FromLong(0), unused1 = win::Variant::FromLong(0),
+               unused2 = win::Variant::FromText(L"");
+  app.Call(L"LoadMod", none, unused1, unused2);
+  const auto forms = controls::FindForms(GetDesktopWindow());
+  ASSERT_FALSE(forms.empty());
+  EXPECT_EQ(GetAncestor(forms.front(), GA_PARENT), GetDesktopWindow());
+  EXPECT_TRUE(IsWindowVisible(forms.front()));
+  app.Call(L"UnloadMod");
+}
+
+}  // namespace

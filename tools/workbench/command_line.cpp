@@ -1,0 +1,75 @@
+#include "command_line.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "text_convert.h"
+
+namespace workbench {
+namespace {
+
+const std::set<std::wstring> kStepsWithArgument = {
+    L"--call", L"--move", L"--focus", L"--type", L"--key", L"--click", L"--dblclick",
+    L"--mouseup", L"--select", L"--wait", L"--shot"};
+const std::set<std::wstring> kStepsWithout = {L"--unload", L"--load", L"--idle", L"--dump"};
+
+std::string Narrow(const std::wstring& text) { return win::ToUtf8(text); }
+
+}  // namespace
+
+std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator) {
+  std::vector<std::wstring> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
+    if (at == std::wstring::npos) return parts;
+    start = at + 1;
+  }
+}
+
+long ParseNumber(const std::wstring& text, const char* what) {
+  size_t used = 0;
+  long value = 0;
+  try {
+    value = std::stol(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (text.empty() || used != text.size()) {
+    throw std::invalid_argument(std::string(what) + " is not a number: \"" + Narrow(text) + "\"");
+  }
+  return value;
+}
+
+Options ParseCommandLine(const std::vector<std::wstring>& args) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::wstring& arg = args[i];
+    auto value = [&]() -> const std::wstring& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(Narrow(arg) + " needs a value");
+      return args[++i];
+    };
+    if (arg == L"--progid") {
+      options.progId = value();
+    } else if (arg == L"--size") {
+      const auto parts = Split(value(), L',');
+      if (parts.size() != 2) throw std::invalid_argument("--size takes W,H");
+      options.width = static_cast<int>(ParseNumber(parts[0], "--size width"));
+      options.height = static_cast<int>(ParseNumber(parts[1], "--size height"));
+      if (options.width <= 0 || options.height <= 0) throw std::invalid_argument("--size must be positive");
+    } else if (arg == L"--timings") {
+      options.timings = true;
+    } else if (kStepsWithArgument.count(arg)) {
+      options.steps.push_back({arg, value()});
+    } else if (kStepsWithout.count(arg)) {
+      options.steps.push_back({arg, L""});
+    } else {
+      throw std::invalid_argument("unknown option " + Narrow(arg));
+    }
+  }
+  if (options.progId.empty()) throw std::invalid_argument("--progid PROGID is required");
+  return options;
+}
+
+}  // namespace workbench

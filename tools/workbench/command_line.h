@@ -1,0 +1,32 @@
+#pragma once
+// The workbench's command line: the plug-in to host, the host window's size and the
+// steps to run after the plug-in is docked.
+#include <string>
+#include <vector>
+
+namespace workbench {
+
+struct Step {
+  std::wstring action;  // "--call", "--focus", ... as written
+  std::wstring argument;
+};
+
+struct Options {
+  std::wstring progId;
+  int width = 722;   // client size in pixels: the form's design size at 96 dpi
+  int height = 519;
+  bool timings = false;  // report durations on stderr
+  std::vector<Step> steps;
+};
+
+// Parses the arguments after the program name; throws std::invalid_argument with a
+// message for the user on a bad command line.
+Options ParseCommandLine(const std::vector<std::wstring>& args);
+
+// "W,H" or "NAME:A:B" style argument pieces.
+std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator);
+
+// A whole decimal number; throws std::invalid_argument naming `what` otherwise.
+long ParseNumber(const std::wstring& text, const char* what);
+
+}  // namespace workbench

@@ -1,0 +1,110 @@
+// workbench.exe: a host of its own for the plug-ins. It creates one by programmatic
+// identifier, docks it into its window, keeps it sized and runs scripted steps
+// against it (tests, the demo); without steps it stays open for a person.
+#include <fcntl.h>
+#include <io.h>
+#include <objbase.h>
+#include <ole2.h>
+#include <shellapi.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com_error.h"
+#include "command_line.h"
+#include "host_window.h"
+#include "plugin.h"
+#include "steps.h"
+#include "text_convert.h"
+
+namespace {
+
+using namespace workbench;
+
+struct OleSession {
+  OleSession() : ok(SUCCEEDED(OleInitialize(nullptr))) {}
+  ~OleSession() {
+    if (ok) OleUninitialize();
+  }
+  OleSession(const OleSession&) = delete;
+  OleSession& operator=(const OleSession&) = delete;
+  bool ok;
+};
+
+struct LocalFreer {
+  void operator()(wchar_t** p) const { LocalFree(p); }
+};
+
+std::vector<std::wstring> Arguments() {
+  int count = 0;
+  std::unique_ptr<wchar_t*, LocalFreer> argv(CommandLineToArgvW(GetCommandLineW(), &count));
+  std::vector<std::wstring> args;
+  for (int i = 1; argv && i < count; ++i) args.emplace_back(argv.get()[i]);
+  return args;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Run(const Options& options) {
+  OleSession ole;
+  HostWindow host(L"Workbench - " + options.progId, options.width, options.height);
+  if (!host.Hwnd()) throw std::runtime_error("cannot create the host window");
+  Plugin plugin(options.progId);
+  bool loaded = false;
+  host.Resized = [&](long w, long h) {
+    if (loaded) plugin.MoveMod(w, h);
+  };
+  host.Closing = [&] {
+    if (loaded) plugin.UnloadMod();
+    loaded = false;
+  };
+  ShowWindow(host.Hwnd(), SW_SHOW);
+  SetForegroundWindow(host.Hwnd());
+
+  auto start = std::chrono::steady_clock::now();
+  plugin.LoadMod(host.Hwnd());
+  if (options.timings) std::fprintf(stderr, "{\"timing\":\"LoadMod\",\"ms\":%.3f}\n", Since(start));
+  loaded = true;
+  plugin.MoveMod(host.WidthTwips(), host.HeightTwips());
+  host.ProcessPending();
+
+  if (options.steps.empty()) {
+    host.Run();
+    return 0;
+  }
+  StepRunner runner(host, plugin, options.timings);
+  for (const Step& step : options.steps) {
+    runner.Run(step);
+    if (step.action == L"--unload") loaded = false;
+    if (step.action == L"--load") loaded = true;
+  }
+  if (loaded) {
+    start = std::chrono::steady_clock::now();
+    plugin.UnloadMod();
+    if (options.timings) std::fprintf(stderr, "{\"timing\":\"UnloadMod\",\"ms\":%.3f}\n", Since(start));
+    loaded = false;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  try {
+    return Run(ParseCommandLine(Arguments()));
+  } catch (const win::ComError& error) {
+    std::fprintf(stderr, "workbench: %s\n", win::ToUtf8(error.Description()).c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "workbench: %s\n", error.what());
+  }
+  return 1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A PNG of a window as it shows on the screen.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace workbench {
+
+// Encodes 0x00RRGGBB pixels (rows top to bottom) as a colour PNG.
+std::vector<std::uint8_t> EncodeRgbPng(int width, int height, const std::vector<std::uint32_t>& pixels);
+
+// Writes the window's screen pixels to `path`; throws std::runtime_error on failure.
+void SaveWindowShot(HWND window, const std::wstring& path);
+
+}  // namespace workbench

@@ -1,0 +1,238 @@
+#include "steps.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "control_lookup.h"
+#include "kit_protocol.h"
+#include "screenshot.h"
+#include "text_convert.h"
+
+namespace workbench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = L"";
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+bool IsClass(HWND window, const wchar_t* name) { return lstrcmpiW(ClassOf(window).c_str(), name) == 0; }
+
+LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+
+POINT Centre(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {client.right / 2, client.bottom / 2};
+}
+
+}  // namespace
+
+StepRunner::StepRunner(HostWindow& host, Plugin& plugin, bool timings)
+    : host_(host), plugin_(plugin), timings_(timings) {}
+
+void StepRunner::Timing(const char* what, double milliseconds) {
+  if (timings_) std::fprintf(stderr, "{\"timing\":\"%s\",\"ms\":%.3f}\n", what, milliseconds);
+}
+
+HWND StepRunner::Control(const std::wstring& name) const {
+  HWND window = controls::FindControl(host_.Hwnd(), name);
+  if (!window) throw std::invalid_argument("no control named " + win::ToUtf8(name));
+  return window;
+}
+
+void StepRunner::Settle() { host_.ProcessPending(); }
+
+void StepRunner::Run(const Step& step) {
+  const std::wstring& a = step.argument;
+  const auto start = Clock::now();
+  if (step.action == L"--call") {
+    plugin_.CallFourth(a);
+  } else if (step.action == L"--move") {
+    const auto parts = Split(a, L',');
+    if (parts.size() != 2) throw std::invalid_argument("--move takes W,H");
+    plugin_.MoveMod(ParseNumber(parts[0], "--move width"), ParseNumber(parts[1], "--move height"));
+  } else if (step.action == L"--unload") {
+    plugin_.UnloadMod();
+    Timing("UnloadMod", MillisecondsSince(start));
+  } else if (step.action == L"--load") {
+    plugin_.LoadMod(host_.Hwnd());
+    Timing("LoadMod", MillisecondsSince(start));
+    plugin_.MoveMod(host_.WidthTwips(), host_.HeightTwips());
+  } else if (step.action == L"--focus") {
+    SetForegroundWindow(host_.Hwnd());
+    SetFocus(Control(a));
+  } else if (step.action == L"--type") {
+    Type(a);
+  } else if (step.action == L"--key") {
+    Key(a);
+  } else if (step.action == L"--click") {
+    Click(a, false);
+  } else if (step.action == L"--dblclick") {
+    Click(a, true);
+  } else if (step.action == L"--mouseup") {
+    MouseUp(a);
+  } else if (step.action == L"--select") {
+    Select(a);
+  } else if (step.action == L"--wait") {
+    Wait(ParseNumber(a, "--wait"));
+  } else if (step.action == L"--idle") {
+    Idle();
+  } else if (step.action == L"--dump") {
+    Dump();
+  } else if (step.action == L"--shot") {
+    Settle();
+    RedrawWindow(host_.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Wait(100);
+    SaveWindowShot(host_.Hwnd(), a);
+  }
+  Settle();
+}
+
+void StepRunner::PostChar(wchar_t c) {
+  HWND focus = GetFocus();
+  if (!focus) throw std::runtime_error("no control has the focus");
+  PostMessageW(focus, WM_CHAR, c, 1);
+  Settle();
+}
+
+void StepRunner::Type(const std::wstring& text) {
+  for (wchar_t c : text) {
+    const auto start = Clock::now();
+    PostChar(c);
+    Timing("key", MillisecondsSince(start));
+  }
+}
+
+void StepRunner::Key(const std::wstring& key) {
+  if (key == L"enter") {
+    PostChar(L'\r');
+  } else if (key == L"space") {
+    PostChar(L' ');
+  } else if (key == L"tab") {
+    // The dialog manager of the host's loop moves the focus on Tab.
+    HWND focus = GetFocus();
+    if (!focus) throw std::runtime_error("no control has the focus");
+    PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(focus, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC0000001u));
+    Settle();
+  } else {
+    throw std::invalid_argument("--key takes enter, space or tab, not " + win::ToUtf8(key));
+  }
+}
+
+void StepRunner::Click(const std::wstring& target, bool twice) {
+  const auto parts = Split(target, L':');
+  HWND window = Control(parts[0]);
+  const long entry = parts.size() > 1 ? ParseNumber(parts[1], "entry index") : -1;
+  if (IsClass(window, L"ComboBox")) {
+    if (entry >= 0) {
+      // A pick from the drop-down list: selection, then the list's own notification.
+      SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+      SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(window));
+      Settle();
+    }
+    return;
+  }
+  POINT at = Centre(window);
+  if (IsClass(window, L"ListBox") && entry >= 0) {
+    RECT item{};
+    if (SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+      throw std::invalid_argument("the list has no entry " + std::to_string(entry));
+    }
+    SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(entry), 0);
+    SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&item));
+    at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  }
+  if (IsClass(window, L"Button") && !twice) {
+    SendMessageW(window, BM_CLICK, 0, 0);
+    Settle();
+    return;
+  }
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(at.x, at.y));
+  PostMessageW(window, WM_LBUTTONUP, 0, Point(at.x, at.y));
+  if (twice) {
+    PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(at.x, at.y));
+    PostMessageW(window, WM_LBUTTONUP, 0, Point(at.x, at.y));
+  }
+  Settle();
+}
+
+void StepRunner::MouseUp(const std::wstring& target) {
+  const auto parts = Split(target, L':');
+  if (parts.size() != 2) throw std::invalid_argument("--mouseup takes NAME:BUTTON");
+  HWND window = Control(parts[0]);
+  const std::wstring& button = parts[1];
+  UINT message = WM_LBUTTONUP;
+  if (button == L"right" || button == L"2") {
+    message = WM_RBUTTONUP;
+  } else if (button == L"middle" || button == L"4") {
+    message = WM_MBUTTONUP;
+  } else if (button != L"left" && button != L"1") {
+    throw std::invalid_argument("--mouseup button is left, right or middle");
+  }
+  const POINT at = Centre(window);
+  PostMessageW(window, message, 0, Point(at.x, at.y));
+  Settle();
+}
+
+void StepRunner::Select(const std::wstring& target) {
+  const auto parts = Split(target, L':');
+  if (parts.size() != 3) throw std::invalid_argument("--select takes NAME:START:LENGTH");
+  HWND window = Control(parts[0]);
+  const long start = ParseNumber(parts[1], "selection start");
+  const long length = ParseNumber(parts[2], "selection length");
+  if (start < 0 || length < 0) throw std::invalid_argument("--select needs non-negative numbers");
+  // A drag selects the text; the mouse-up at its end is what the box reacts to.
+  SendMessageW(window, EM_SETSEL, static_cast<WPARAM>(start), start + length);
+  const POINT at = Centre(window);
+  PostMessageW(window, WM_LBUTTONUP, 0, Point(at.x, at.y));
+  Settle();
+}
+
+void StepRunner::Wait(long milliseconds) {
+  const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (Clock::now() < end) {
+    if (!host_.ProcessPending()) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left > 0) MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
+void StepRunner::Idle() {
+  const auto end = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < end) {
+    Settle();
+    long outstanding = 0;
+    for (HWND form : controls::FindForms(host_.Hwnd())) {
+      outstanding += static_cast<long>(SendMessageW(form, controls::OutstandingWorkMessage(), 0, 0));
+    }
+    if (outstanding == 0) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  throw std::runtime_error("requests still outstanding after 60 s");
+}
+
+void StepRunner::Dump() {
+  Settle();
+  for (HWND form : controls::FindForms(host_.Hwnd())) {
+    const auto length = static_cast<size_t>(SendMessageW(form, controls::DescribeMessage(), 0, 0));
+    std::wstring text(length + 1, L'\0');
+    SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    const std::string utf8 = win::ToUtf8(text);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace workbench

@@ -1,0 +1,38 @@
+#pragma once
+// Runs the workbench's scripted steps against the docked plug-in, the way a person
+// would act on it: keys to the focused control, clicks on named controls.
+#include <cstdio>
+
+#include "command_line.h"
+#include "host_window.h"
+#include "plugin.h"
+
+namespace workbench {
+
+class StepRunner {
+ public:
+  StepRunner(HostWindow& host, Plugin& plugin, bool timings);
+
+  // Throws std::exception with a message for the user when a step cannot run.
+  void Run(const Step& step);
+
+ private:
+  HWND Control(const std::wstring& name) const;
+  void Settle();
+  void Type(const std::wstring& text);
+  void PostChar(wchar_t c);
+  void Key(const std::wstring& key);
+  void Click(const std::wstring& target, bool twice);
+  void MouseUp(const std::wstring& target);
+  void Select(const std::wstring& target);
+  void Wait(long milliseconds);
+  void Idle();
+  void Dump();
+  void Timing(const char* what, double milliseconds);
+
+  HostWindow& host_;
+  Plugin& plugin_;
+  bool timings_;
+};
+
+}  // namespace workbench
