@@ -136,7 +136,7 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return static_cast<LRESULT>(text.size());
   }
-  if (message == OutstandingWorkMessage()) return OutstandingWork();
+  if (message == OutstandingWorkMessage()) return win::OutstandingWork();
   switch (message) {
     case WM_SIZE:
       if (!moving_ && wParam != SIZE_MINIMIZED) {

@@ -72,6 +72,12 @@ void RichTextBox::SetRunColor(long start, long length, COLORREF color) {
   SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&keep));
 }
 
+void RichTextBox::SetSelection(long start, long length) {
+  if (!window_) return;
+  CHARRANGE range{start, start + length};
+  SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
 std::vector<std::pair<long, long>> RichTextBox::RunsOfColor(COLORREF color) const {
   std::vector<std::pair<long, long>> runs;
   if (!window_) return runs;

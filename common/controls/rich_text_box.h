@@ -20,6 +20,8 @@ class RichTextBox : public Control {
   std::wstring RawText() const;
   // Colours `length` characters from `start` (RichEdit positions).
   void SetRunColor(long start, long length, COLORREF color);
+  // Selects `length` characters from `start` (RichEdit positions).
+  void SetSelection(long start, long length);
   // Runs whose colour is exactly `color`, as [start, length] in positions of Text().
   std::vector<std::pair<long, long>> RunsOfColor(COLORREF color) const;
 

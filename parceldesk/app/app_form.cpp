@@ -70,6 +70,10 @@ AppForm::AppForm()
   OrderSearchText.KeyPress = [this](int& key) { OrderSearchText_KeyPress(key); };
   TextClear.Click = [this] { TextClear_Click(); };
   OrderSearchButton.Click = [this] { OrderSearchButton_Click(); };
+  Combo1.Click = [this] { Combo1_Click(); };
+  List1.Click = [this] { List1_Click(); };
+  RichTextBox1.Change = [this] { RichTextBox1_Change(); };
+  RichTextBox2.Change = [this] { RichTextBox2_Change(); };
 }
 
 void AppForm::Form_Load() {
@@ -125,10 +129,6 @@ bool AppForm::HasDoubleByteChar(const std::wstring& text) {
 
 std::wstring AppForm::StripTags(const std::wstring& text) {
   return win::Wide(shell::StripTags(win::U16(text)));
-}
-
-void AppForm::GetWUliu(const std::wstring& kuaidistr, const std::wstring& danhaoStr) {
-  lastSearch_ = {L"GetWUliu", kuaidistr, danhaoStr, OrderSearchText.Text(), lastSearch_.count + 1};
 }
 
 void AppForm::SearchWuliu() {

@@ -78,6 +78,12 @@ class AppForm : public controls::Form {
   void TextClear_Click();
   void OrderSearchButton_Click();
   void FillQrSettings();
+  void Combo1_Click();
+  void List1_Click();
+  void RichTextBox1_Change();
+  void RichTextBox2_Change();
+  void ColourKeywordPairs(controls::RichTextBox& box, const std::wstring& keywords);
+  bool colouring_ = false;
 
   // The last search the dispatch started, for hosts and tests to observe.
   struct SearchCall {

@@ -18,7 +18,7 @@ void Usage() {
                "  --port 0 (the default) picks a free port; the address is printed on the\n"
                "  first line of standard output as 127.0.0.1:PORT.\n"
                "  Control paths: /__sim/log[?from=N], /__sim/clear,\n"
-               "  /__sim/arm?mode=unavailable|reset|truncate|oversize|error500|stall&delay=MS&bytes=N&times=K,\n"
+               "  /__sim/arm?mode=unavailable|reset|truncate|oversize|error500|stall&delay=MS&bytes=N&times=K&path=P,\n"
                "  /__sim/disarm. Any request may carry sim_mode, sim_delay and sim_bytes.\n");
 }
 

@@ -276,7 +276,7 @@ Fault Server::TakeFault(const Request& request) {
   Fault fault;
   {
     std::lock_guard lock(mutex_);
-    if (armedTimes_ != 0) {
+    if (armedTimes_ != 0 && (armedPath_.empty() || armedPath_ == request.path)) {
       fault = armed_;
       if (armedTimes_ > 0) --armedTimes_;
     }
@@ -299,12 +299,14 @@ Response Server::Control(const Request& request) {
   if (command == "arm") {
     armed_ = Fault{};
     ApplyOverrides(request, "", armed_);
+    armedPath_ = request.QueryValue("path");
     const std::string times = request.QueryValue("times");
     armedTimes_ = times.empty() ? -1 : std::atoi(times.c_str());
     return Text(200, "OK", "armed\n");
   }
   if (command == "disarm") {
     armed_ = Fault{};
+    armedPath_.clear();
     armedTimes_ = 0;
     return Text(200, "OK", "disarmed\n");
   }

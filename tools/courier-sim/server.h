@@ -61,7 +61,8 @@ class Server {
   mutable std::mutex mutex_;
   std::vector<Request> log_;
   Fault armed_;
-  int armedTimes_ = 0;  // < 0: until disarmed
+  std::string armedPath_;  // empty: every path
+  int armedTimes_ = 0;     // < 0: until disarmed
 };
 
 }  // namespace sim

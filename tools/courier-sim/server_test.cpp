@@ -108,6 +108,14 @@ TEST_F(SimServer, ArmedFaultAppliesToTheNextRequestsOnly) {
   EXPECT_NE(Get("/pages/ascii.txt").find("200 OK"), std::string::npos);
 }
 
+TEST_F(SimServer, ArmedFaultCanBeLimitedToOnePath) {
+  Get("/__sim/arm?mode=unavailable&path=/pages/utf8.html");
+  EXPECT_NE(Get("/pages/ascii.txt").find("200 OK"), std::string::npos);
+  EXPECT_NE(Get("/pages/utf8.html").find("503"), std::string::npos);
+  Get("/__sim/disarm");
+  EXPECT_NE(Get("/pages/utf8.html").find("200 OK"), std::string::npos);
+}
+
 TEST_F(SimServer, KeepsTheConnectionForSeveralRequests) {
   const std::string answer = Exchange(
       "GET /pages/ascii.txt HTTP/1.1\r\nHost: x\r\n\r\n"

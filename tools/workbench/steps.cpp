@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "control_lookup.h"
 #include "kit_protocol.h"
@@ -63,6 +64,8 @@ void StepRunner::Run(const Step& step) {
   } else if (step.action == L"--unload") {
     plugin_.UnloadMod();
     Timing("UnloadMod", MillisecondsSince(start));
+  } else if (step.action == L"--unload-in") {
+    UnloadLater(ParseNumber(a, "--unload-in"));
   } else if (step.action == L"--load") {
     plugin_.LoadMod(host_.Hwnd());
     Timing("LoadMod", MillisecondsSince(start));
@@ -95,6 +98,20 @@ void StepRunner::Run(const Step& step) {
     SaveWindowShot(host_.Hwnd(), a);
   }
   Settle();
+}
+
+StepRunner* StepRunner::unloading_ = nullptr;
+
+// A host unloads the plug-in whenever its user closes the view: a timer does it here,
+// so the call can arrive while the plug-in is busy in a wait of its own.
+void StepRunner::UnloadLater(long milliseconds) {
+  unloading_ = this;
+  SetTimer(nullptr, 0, static_cast<UINT>(milliseconds), &StepRunner::UnloadNow);
+}
+
+void CALLBACK StepRunner::UnloadNow(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (StepRunner* runner = std::exchange(unloading_, nullptr)) runner->plugin_.UnloadMod();
 }
 
 void StepRunner::PostChar(wchar_t c) {

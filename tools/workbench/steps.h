@@ -26,6 +26,8 @@ class StepRunner {
   void MouseUp(const std::wstring& target);
   void Select(const std::wstring& target);
   void Wait(long milliseconds);
+  void UnloadLater(long milliseconds);
+  static void CALLBACK UnloadNow(HWND, UINT, UINT_PTR timer, DWORD);
   void Idle();
   void Dump();
   void Timing(const char* what, double milliseconds);
@@ -33,6 +35,8 @@ class StepRunner {
   HostWindow& host_;
   Plugin& plugin_;
   bool timings_;
+  // The runner whose timed unload is pending (one at a time).
+  static StepRunner* unloading_;
 };
 
 }  // namespace workbench

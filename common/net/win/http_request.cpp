@@ -11,6 +11,7 @@
 #include "com_error.h"
 #include "dispatch.h"
 #include "message_pump.h"
+#include "outstanding_work.h"
 #include "text_convert.h"
 #include "utf8.h"
 
@@ -41,6 +42,7 @@ Variant Text(std::u16string_view text) { return Variant::FromText(win::Wide(text
 // Waits for the request to complete while dispatching messages. False when the limit
 // passed first, or when the application is quitting.
 bool WaitForCompletion(Dispatch& request, DWORD limitMs) {
+  const win::OutstandingWorkScope outstanding;
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     if (request.Get(L"readyState").AsLong() == kDone) return true;

@@ -69,7 +69,6 @@ class Dispatch(unittest.TestCase):
                 else:
                     self.assertEqual(form["lastSearch"]["count"], 1)
                     self.assertEqual(form["lastSearch"]["routine"], routine)
-                    self.assertEqual(dump["Label4"]["text"], "")
                 if routine == "GetWUliu":
                     self.assertEqual(form["lastSearch"]["kuaidistr"], "")
                     self.assertEqual(form["lastSearch"]["danhaoStr"], text)

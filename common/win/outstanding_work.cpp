@@ -1,6 +1,6 @@
 #include "outstanding_work.h"
 
-namespace controls {
+namespace win {
 namespace {
 // Only the user-interface thread runs requests, so a plain counter suffices.
 long g_outstanding = 0;
@@ -10,4 +10,4 @@ long OutstandingWork() { return g_outstanding; }
 OutstandingWorkScope::OutstandingWorkScope() { ++g_outstanding; }
 OutstandingWorkScope::~OutstandingWorkScope() { --g_outstanding; }
 
-}  // namespace controls
+}  // namespace win

@@ -1,7 +1,7 @@
 #pragma once
 // A module-wide count of waits in progress (network requests), which a form reports
 // to its host so that a driver can wait until the app has settled.
-namespace controls {
+namespace win {
 
 long OutstandingWork();
 
@@ -14,4 +14,4 @@ class OutstandingWorkScope {
   OutstandingWorkScope& operator=(const OutstandingWorkScope&) = delete;
 };
 
-}  // namespace controls
+}  // namespace win

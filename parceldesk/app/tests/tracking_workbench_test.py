@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""The tracking query through workbench.exe against the service stand-in: what the
+result box, the tip line and the company list show, which text is red, and what the
+stand-in received."""
+import os
+import sys
+import unittest
+import urllib.request
+
+import appform_workbench_test as workbench
+
+CLOCK = "2026-12-12 17:35:54"
+EPOCH = "1797096954"
+TOKEN = "3G56Z9M27A9U96T5T3U7U8Z65R0J1N23.eqnft28pag"
+SERVICE = os.environ.get("PARCELDESK_SERVICE", "")
+
+
+def sim(path):
+    with urllib.request.urlopen("http://%s%s" % (SERVICE, path), timeout=10) as answer:
+        return answer.read().decode("utf-8")
+
+
+def sim_log():
+    """The stand-in's request log as a list of dicts (method, path, query, headers)."""
+    requests = []
+    for line in sim("/__sim/log").splitlines():
+        key, _, value = line.partition(" ")
+        if key == "request":
+            requests.append({"headers": []})
+        elif key == "header":
+            name, _, header_value = value.partition(": ")
+            requests[-1]["headers"].append((name, header_value))
+        elif key in ("method", "path", "query"):
+            requests[-1][key] = value
+    return requests
+
+
+def track(number, *extra):
+    """Types a number into the search box, presses Enter, waits for the requests and
+    dumps the form."""
+    (dump,) = workbench.run_workbench("--focus", "OrderSearchText", "--type", number,
+                                      "--key", "enter", *extra, "--idle", "--dump")
+    return dump
+
+
+def red_characters(box):
+    marked = set()
+    for start, length in box["red"]:
+        marked.update(range(start, start + length))
+    return marked
+
+
+def query(company, number):
+    return ("type=%s&postid=%s&id=4&valicode=&nooralce=1&sessionid=%s&time=%s"
+            % (company, number, TOKEN, EPOCH))
+
+
+class Tracking(unittest.TestCase):
+    def setUp(self):
+        sim("/__sim/disarm")
+        sim("/__sim/clear")
+        os.environ["PARCELDESK_CLOCK"] = CLOCK
+        os.environ.pop("PARCELDESK_TIME_LIMIT_MS", None)
+
+    def tearDown(self):
+        sim("/__sim/disarm")
+
+    def test_a_number_of_one_company(self):
+        dump = track("3101234567890")
+        box = dump["RichTextBox2"]
+        self.assertEqual(box["text"],
+                         "3101234567890 快递公司代码:yunda"
+                         "\r\n2026-12-02 09:10:21  [上海市]已签收,签收人是本人"
+                         "\r\n2026-12-02 07:30:02  [上海市]浦东新区张江公司派件员王师傅13812345678正在派件"
+                         "\r\n2026-12-01 22:15:40  [上海市]快件到达上海浦东分拨中心"
+                         "\r\n2026-12-01 08:02:11  [杭州市]快件离开杭州分拨中心已发往上海")
+        self.assertEqual(dump["Label4"]["text"], "搜索到yunda快递返回的数据")
+        self.assertFalse(dump["Combo1"]["visible"])
+        self.assertFalse(dump["LoadGif"]["visible"])
+        self.assertTrue(dump["AppForm"]["trackingMode"])
+
+        text, red = box["text"], red_characters(box)
+        for word in ("已签收", "签收人是", "正在派件", "到达", "离开"):
+            at = text.index(word)
+            self.assertTrue(set(range(at, at + len(word))) <= red, word)
+        # Single keyword characters and the number itself stay black.
+        self.assertNotIn(text.index("已发往"), red)
+        self.assertFalse(red & set(range(0, 13)))
+
+        detect, history = sim_log()
+        self.assertEqual((detect["method"], detect["path"], detect["query"]),
+                         ("POST", "/autonumber/auto", "num=3101234567890&" + EPOCH))
+        self.assertEqual((history["method"], history["path"], history["query"]),
+                         ("GET", "/query", query("yunda", "3101234567890")))
+        headers = dict(history["headers"])
+        self.assertEqual(headers["Host"], SERVICE)
+        self.assertEqual(headers["Referer"], "http://%s/frame/app/index2.html" % SERVICE)
+
+    def test_a_number_of_two_companies_offers_both(self):
+        dump = track("75312345678901")
+        combo = dump["Combo1"]
+        self.assertEqual(combo["items"], ["zhongtong", "shentong"])
+        self.assertEqual(combo["index"], 0)
+        self.assertTrue(combo["visible"])
+        label = dump["Label4"]
+        self.assertEqual(label["text"], "单号发现可以匹配多个快递公司,如果没有数据,可以选择其他快递")
+        self.assertEqual((combo["left"], combo["top"]),
+                         (label["left"] + label["width"] + 30, label["top"] - 65))
+        self.assertEqual(dump["RichTextBox2"]["text"],
+                         "75312345678901 快递公司代码:zhongtong"
+                         "\r\n2026-12-04 10:20:30  [深圳市]快件离开深圳转运中心")
+        # Once for the pick the list raises, once for the query itself.
+        queries = [r["query"] for r in sim_log() if r["path"] == "/query"]
+        self.assertEqual(queries, [query("zhongtong", "75312345678901")] * 2)
+
+    def test_picking_another_company_queries_it(self):
+        dump = track("75312345678901", "--idle", "--click", "Combo1:1")
+        self.assertEqual(dump["RichTextBox2"]["text"],
+                         "75312345678901 快递公司代码:shentong\r\n2026-12-05 12:00:00  [成都市]已签收")
+        self.assertEqual(dump["Combo1"]["items"], ["zhongtong", "shentong"])
+        self.assertEqual(sim_log()[-1]["query"], query("shentong", "75312345678901"))
+
+    def test_an_unknown_number_sends_no_query(self):
+        dump = track("0000")
+        self.assertEqual(dump["RichTextBox2"]["text"], "智能识别快递单号失败,请检查快递单号输入是否有误!")
+        self.assertEqual(dump["Label4"]["text"], "0000 无法识别快递的单号")
+        self.assertFalse(dump["Combo1"]["visible"])
+        self.assertEqual([r["path"] for r in sim_log()], ["/autonumber/auto"])
+
+    def test_typed_separators_stay_inside_the_number(self):
+        track("12#34&type=yunda")
+        detect = sim_log()[0]
+        self.assertEqual(detect["query"], "num=12%2334%26type%3Dyunda&" + EPOCH)
+
+    def test_failed_queries_show_the_error_line(self):
+        header = "3101234567890 快递公司代码:yunda"
+        cases = [
+            # (armed fault on the query path, time limit, result box)
+            ("mode=stall&delay=4000", "1500", header + "\r\n返回错误数据:状态,详情:"),
+            ("mode=unavailable", None, header + "\r\n返回错误数据:状态,详情:"),
+        ]
+        for fault, limit, text in cases:
+            with self.subTest(fault=fault):
+                sim("/__sim/arm?path=/query&" + fault)
+                if limit:
+                    os.environ["PARCELDESK_TIME_LIMIT_MS"] = limit
+                dump = track("3101234567890")
+                os.environ.pop("PARCELDESK_TIME_LIMIT_MS", None)
+                sim("/__sim/disarm")
+                self.assertEqual(dump["RichTextBox2"]["text"], text)
+                self.assertFalse(dump["LoadGif"]["visible"])
+
+    def test_a_busy_detection_service_fails_the_detection(self):
+        sim("/__sim/arm?path=/autonumber/auto&mode=unavailable")
+        dump = track("3101234567890")
+        self.assertEqual(dump["RichTextBox2"]["text"], "智能识别快递单号失败,请检查快递单号输入是否有误!")
+        self.assertEqual(dump["Label4"]["text"], "3101234567890 无法识别快递的单号")
+
+    def test_enter_again_while_a_query_waits(self):
+        sim("/__sim/arm?path=/query&delay=1500&times=1")
+        # Both presses are queued: the second runs inside the first one's wait.
+        dump = track("3101234567890", "--key", "enter")
+        self.assertEqual(dump["AppForm"]["lastSearch"]["count"], 2)
+        self.assertTrue(dump["RichTextBox2"]["text"].startswith(
+            "3101234567890 快递公司代码:yunda\r\n2026-12-02 09:10:21"))
+        self.assertFalse(dump["LoadGif"]["visible"])
+
+    def test_host_unloads_while_a_query_waits(self):
+        sim("/__sim/arm?path=/query&delay=2000&times=1")
+        dumps = workbench.run_workbench("--focus", "OrderSearchText", "--type", "3101234567890",
+                                        "--unload-in", "700", "--key", "enter", "--wait", "3000",
+                                        "--load", "--dump")
+        # The form loaded again afterwards is a fresh one, untouched by the late answer.
+        (fresh,) = dumps
+        self.assertEqual(fresh["RichTextBox2"]["text"], "")
+        self.assertEqual(fresh["AppForm"]["lastSearch"]["count"], 0)
+        self.assertEqual([r["path"] for r in sim_log()], ["/autonumber/auto", "/query"])
+
+
+if __name__ == "__main__":
+    workbench.WORKBENCH, workbench.WINE_RUN = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
