@@ -20,8 +20,9 @@ shot() { winepath -w "$out/$1"; }
 wine "${workbench[@]}" --timings \
   --shot "$(shot 01-loaded.png)" \
   --focus OrderSearchText --shot "$(shot 02-focused.png)" \
-  --type "YT 1234 5678" --shot "$(shot 03-waybill-typed.png)" \
-  --key enter --idle --shot "$(shot 04-waybill-enter.png)" \
+  --type "7531 2345 678901" --shot "$(shot 03-waybill-typed.png)" \
+  --key enter --idle --shot "$(shot 04-waybill-two-couriers.png)" \
+  --click Combo1:1 --idle --shot "$(shot 04b-other-courier.png)" \
   --click TextClear --type "上海市 浦东新区 张江路" --shot "$(shot 05-address-typed.png)" \
   --key enter --idle --shot "$(shot 06-address-enter.png)" \
   --move 12000,9000 --shot "$(shot 07-resized.png)" \

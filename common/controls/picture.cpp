@@ -26,6 +26,14 @@ std::shared_ptr<const Picture> Picture::FromPixels(int width, int height,
   return std::shared_ptr<const Picture>(new Picture(std::move(bitmap), width, height));
 }
 
+std::shared_ptr<const Picture> Picture::FromBitmapCopy(HBITMAP source) {
+  BITMAP info{};
+  if (!source || !GetObjectW(source, sizeof info, &info)) return nullptr;
+  win::Bitmap copy(static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0)));
+  if (!copy) return nullptr;
+  return std::shared_ptr<const Picture>(new Picture(std::move(copy), info.bmWidth, info.bmHeight));
+}
+
 void Picture::Draw(HDC dc, int x, int y, int sx, int sy, int w, int h) const {
   win::MemoryDc source(CreateCompatibleDC(dc));
   if (!source) return;

@@ -18,6 +18,10 @@ class Picture {
   static std::shared_ptr<const Picture> FromPixels(int width, int height,
                                                    const std::vector<std::uint32_t>& pixels);
 
+  // A picture of its own from a copy of `bitmap` (which stays the caller's); null when
+  // the handle is not a bitmap.
+  static std::shared_ptr<const Picture> FromBitmapCopy(HBITMAP bitmap);
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   HBITMAP Handle() const { return bitmap_.get(); }

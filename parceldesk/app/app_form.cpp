@@ -5,6 +5,7 @@
 #include "app_pictures.h"
 #include "border_color.h"
 #include "json_line.h"
+#include "qr_option_lists.h"
 #include "result_layout.h"
 #include "search_text.h"
 #include "text_convert.h"
@@ -74,6 +75,7 @@ AppForm::AppForm()
   List1.Click = [this] { List1_Click(); };
   RichTextBox1.Change = [this] { RichTextBox1_Change(); };
   RichTextBox2.Change = [this] { RichTextBox2_Change(); };
+  Text4.MouseUp = [this](int button) { Text4_MouseUp(button); };
 }
 
 void AppForm::Form_Load() {
@@ -94,25 +96,10 @@ void AppForm::Form_Load() {
 }
 
 void AppForm::FillQrSettings() {
-  struct Settings {
-    std::vector<std::wstring> items;
-    long selected;
-  };
-  auto numbered = [](std::wstring first, int from, int to) {
-    std::vector<std::wstring> items{std::move(first)};
-    for (int n = from; n <= to; ++n) items.push_back(std::to_wstring(n));
-    return items;
-  };
-  const Settings settings[] = {
-      {numbered(L"Automatic", 1, 40), 0},
-      {{L"L - 7%", L"M - 15%", L"Q - 25%", L"H - 30%"}, 1},
-      {numbered(L"Automatic", 0, 7), 0},
-      {{L"ANSI", L"UTF-8", L"From file"}, 1},
-      {numbered(L"Auto", 1, 16), 1},
-  };
+  const auto& lists = qrcard::OptionLists();
   for (size_t i = 0; i < cmb1.size(); ++i) {
-    for (const std::wstring& item : settings[i].items) cmb1[i]->AddItem(item);
-    cmb1[i]->SetListIndex(settings[i].selected);
+    for (const std::wstring& item : lists[i].Entries) cmb1[i]->AddItem(item);
+    cmb1[i]->SetListIndex(lists[i].InitialIndex);
   }
 }
 

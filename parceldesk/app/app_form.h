@@ -5,7 +5,14 @@
 #include <memory>
 #include <string>
 
+#include <windows.h>
+#include <ole2.h>
+#include <ocidl.h>
+#include <vector>
+
+#include "com_ptr.h"
 #include "form.h"
+#include "qr_code.h"
 #include "label.h"
 #include "list_box.h"
 #include "load_gif.h"
@@ -35,6 +42,12 @@ class AppForm : public controls::Form {
   void GetWUliu(const std::wstring& kuaidistr, const std::wstring& danhaoStr);
   // Outlet search for the address in the search box.
   void SearchWuliu();
+
+  // Encodes a text ("TEL:" and a number) with the options of the cmb1 lists and shows
+  // the first symbol in Image1; "TEL:" alone or an empty text hides Image1.
+  void ShowPhoneQrCode(const std::wstring& text);
+  std::vector<win::ComPtr<IPicture>> QrPictures;
+  long QrPictureCount = 0;
 
   // The host hands in an address: it goes into the box and the outlet search runs.
   void SearchAddress(const std::wstring& address);
@@ -79,11 +92,13 @@ class AppForm : public controls::Form {
   void OrderSearchButton_Click();
   void FillQrSettings();
   void Combo1_Click();
+  void Text4_MouseUp(int button);
   void List1_Click();
   void RichTextBox1_Change();
   void RichTextBox2_Change();
   void ColourKeywordPairs(controls::RichTextBox& box, const std::wstring& keywords);
   bool colouring_ = false;
+  std::unique_ptr<clsQRCode> QrEncoder;
 
   // The last search the dispatch started, for hosts and tests to observe.
   struct SearchCall {

@@ -177,6 +177,39 @@ class Tracking(unittest.TestCase):
         self.assertEqual([r["path"] for r in sim_log()], ["/autonumber/auto", "/query"])
 
 
+class PhonePicking(unittest.TestCase):
+    def test_selecting_in_the_telephone_box(self):
+        cases = [
+            # (box text, selection start and length, QR picture side, selection after)
+            ("电话：021-62345678", 0, 15, 29, (7, 8)),
+            ("联系：13812345678 王师傅", 0, 19, 29, (3, 11)),
+            ("010-62345678/021-12345678", 0, 25, 29, (4, 8)),  # from the first digit after the dash
+            ("暂无电话", 0, 4, 0, (0, 4)),
+            ("电话:021-62345678", 0, 15, 0, (0, 15)),  # an ASCII colon survives and spoils it
+        ]
+        steps = []
+        for text, start, length, _, _ in cases:
+            steps += workbench.fresh("--focus", "Text4", "--type", text,
+                                     "--select", "Text4:%d:%d" % (start, length), "--wait", "100")
+        dumps = workbench.run_workbench(*steps)
+        for (text, _, _, side, selection), dump in zip(cases, dumps):
+            with self.subTest(text=text):
+                image, box = dump["Image1"], dump["Text4"]
+                self.assertEqual(image["picture"], {"width": side, "height": side})
+                self.assertEqual(image["visible"], side > 0)
+                self.assertEqual((box["selStart"], box["selLength"]), selection)
+                if side:
+                    self.assertEqual((image["width"], image["height"]), (1456, 1456))
+                    self.assertEqual(dump["cmb2"]["items"], ["1"])
+
+    def test_an_empty_selection_does_nothing(self):
+        (dump,) = workbench.run_workbench(*workbench.fresh(
+            "--focus", "Text4", "--type", "13812345678", "--select", "Text4:2:0", "--wait", "100"))
+        self.assertEqual(dump["Image1"]["picture"], {"width": 0, "height": 0})
+        self.assertEqual(dump["cmb2"]["items"], [])
+        self.assertEqual((dump["Text4"]["selStart"], dump["Text4"]["selLength"]), (2, 0))
+
+
 if __name__ == "__main__":
     workbench.WORKBENCH, workbench.WINE_RUN = sys.argv[1], sys.argv[2]
     unittest.main(argv=sys.argv[:1], verbosity=2)
