@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -195,16 +196,20 @@ TEST_F(HttpRequest, BrokenConnectionsGiveAFailureTextOrThePartialAnswer) {
   EXPECT_NE(truncated, net::kGetTimedOut);
 }
 
-TEST_F(HttpRequest, LargeAnswersArriveWholeOrNotAtAll) {
-  {
-    const std::u16string eight =
-        net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=8388608"), u"", u"");
-    ASSERT_EQ(eight.size(), 8u << 20);
-    EXPECT_EQ(eight.find_first_not_of(u'x'), std::u16string::npos);
-  }
-  // Wine's request object gathers a body in time that grows with the square of its size
-  // and may fail to hand over 64 MB in a 32-bit process: the answer may come whole, run
-  // out of time or come empty, but never cut or corrupted.
+TEST_F(HttpRequest, LargeAnswerArrivesWhole) {
+  const std::u16string text =
+      net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=8388608"), u"", u"");
+  ASSERT_EQ(text.size(), 8u << 20);
+  EXPECT_EQ(text.find_first_not_of(u'x'), std::u16string::npos);
+}
+
+// Wine's request object gathers a body in time that grows with the square of its size,
+// inside a single dispatched message: 64 MB takes about 40 s on an idle machine and has
+// been seen to stall far longer on a loaded one, so this runs only when asked for with
+// PD_HTTP_HUGE=1. The answer may come whole, run out of time or come empty (the object
+// could not hand it over in a 32-bit process), but never cut or corrupted.
+TEST_F(HttpRequest, HugeAnswerArrivesWholeOrNotAtAll) {
+  if (!std::getenv("PD_HTTP_HUGE")) GTEST_SKIP() << "set PD_HTTP_HUGE=1 to run";
   const std::u16string huge =
       net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=67108864"), u"", u"");
   if (huge != net::kGetTimedOut && !huge.empty()) {
