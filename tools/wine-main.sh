@@ -23,8 +23,11 @@ wine "${workbench[@]}" --timings \
   --type "7531 2345 678901" --shot "$(shot 03-waybill-typed.png)" \
   --key enter --idle --shot "$(shot 04-waybill-two-couriers.png)" \
   --click Combo1:1 --idle --shot "$(shot 04b-other-courier.png)" \
-  --click TextClear --type "上海市 浦东新区 张江路" --shot "$(shot 05-address-typed.png)" \
-  --key enter --idle --shot "$(shot 06-address-enter.png)" \
-  --move 12000,9000 --shot "$(shot 07-resized.png)" \
+  --focus OrderSearchText --click TextClear --type "上海 上海市 浦东新区 张杨路1号" --shot "$(shot 05-address-typed.png)" \
+  --key enter --idle --shot "$(shot 06-companies.png)" \
+  --click Combo1:0 --idle --shot "$(shot 07-outlets.png)" \
+  --click List1:0 --shot "$(shot 08-outlet-card.png)" \
+  --dblclick List1:0 --idle --shot "$(shot 09-detail-page.png)" \
+  --move 12000,9000 --shot "$(shot 10-resized.png)" \
   --call "北京市 海淀区" --idle --dump > "$out/dump.jsonl" 2> "$out/timings.jsonl"
 echo "tour: $(ls "$out"/*.png | wc -l) screenshots and the form's final state in $out"

@@ -73,6 +73,8 @@ AppForm::AppForm()
   OrderSearchButton.Click = [this] { OrderSearchButton_Click(); };
   Combo1.Click = [this] { Combo1_Click(); };
   List1.Click = [this] { List1_Click(); };
+  List1.DblClick = [this] { List1_DblClick(); };
+  Command1.MouseUp = [this](int button) { Command1_MouseUp(button); };
   RichTextBox1.Change = [this] { RichTextBox1_Change(); };
   RichTextBox2.Change = [this] { RichTextBox2_Change(); };
   Text4.MouseUp = [this](int button) { Text4_MouseUp(button); };
@@ -116,10 +118,6 @@ bool AppForm::HasDoubleByteChar(const std::wstring& text) {
 
 std::wstring AppForm::StripTags(const std::wstring& text) {
   return win::Wide(shell::StripTags(win::U16(text)));
-}
-
-void AppForm::SearchWuliu() {
-  lastSearch_ = {L"SearchWuliu", L"", L"", OrderSearchText.Text(), lastSearch_.count + 1};
 }
 
 void AppForm::SearchAddress(const std::wstring& address) {

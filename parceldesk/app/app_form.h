@@ -2,6 +2,7 @@
 // ParcelDesk's main form: one search box for a waybill number or a buyer's address,
 // the dispatch between tracking and outlet search, and the controls those fill.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 #include "com_ptr.h"
 #include "form.h"
+#include "outlet_record.h"
 #include "qr_code.h"
 #include "label.h"
 #include "list_box.h"
@@ -48,6 +50,11 @@ class AppForm : public controls::Form {
   void ShowPhoneQrCode(const std::wstring& text);
   std::vector<win::ComPtr<IPicture>> QrPictures;
   long QrPictureCount = 0;
+
+  // The company picked in Combo1 for outlet searches; 0 until the first pick.
+  int32_t SelectedCompanyId = 0;
+  // The outlets of the last company search, index-parallel to List1.
+  std::vector<outlets::OutletRecord> Outlets;
 
   // The host hands in an address: it goes into the box and the outlet search runs.
   void SearchAddress(const std::wstring& address);
@@ -94,6 +101,8 @@ class AppForm : public controls::Form {
   void Combo1_Click();
   void Text4_MouseUp(int button);
   void List1_Click();
+  void List1_DblClick();
+  void Command1_MouseUp(int button);
   void RichTextBox1_Change();
   void RichTextBox2_Change();
   void ColourKeywordPairs(controls::RichTextBox& box, const std::wstring& keywords);

@@ -2,37 +2,14 @@
 // its history into the result box, and offer the other candidate couriers.
 #include "app_form.h"
 
-#include <windows.h>
-
-#include <cstdio>
-#include <cstdlib>
-
 #include "http_request.h"
+#include "local_clock.h"
 #include "service_address.h"
 #include "text_convert.h"
 #include "tracking_answer.h"
 #include "tracking_request.h"
 
 namespace parceldesk {
-namespace {
-
-// The local wall clock; PARCELDESK_CLOCK ("YYYY-MM-DD hh:mm:ss") fixes it for tests.
-tracking::LocalTime LocalNow() {
-  if (const char* fixed = std::getenv("PARCELDESK_CLOCK")) {
-    tracking::LocalTime t{};
-    if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                    &t.second) == 6) {
-      return t;
-    }
-  }
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-}
-
-int64_t EpochSeconds() { return tracking::EpochSeconds(LocalNow()); }
-
-}  // namespace
 
 void AppForm::GetWUliu(const std::wstring& kuaidistr, const std::wstring& danhaoStr) {
   lastSearch_ = {L"GetWUliu", kuaidistr, danhaoStr, OrderSearchText.Text(), lastSearch_.count + 1};
@@ -47,7 +24,7 @@ void AppForm::GetWUliu(const std::wstring& kuaidistr, const std::wstring& danhao
     Combo1.SetVisible(false);
     RichTextBox2.SetText(L"智能" + danhaoStr);
     const std::u16string answer = net::HttpPost(
-        net::ServiceBaseUrl() + tracking::AutoDetectPath(win::U16(danhaoStr), EpochSeconds()), u"");
+        net::ServiceBaseUrl() + tracking::AutoDetectPath(win::U16(danhaoStr), EpochSecondsNow()), u"");
     if (!watch.Alive()) return;
     company = win::Wide(tracking::FirstCompanyCode(answer));
     if (company.empty()) {
@@ -78,7 +55,7 @@ void AppForm::GetWUliu(const std::wstring& kuaidistr, const std::wstring& danhao
   const std::u16string host = net::ServiceHost();
   const std::u16string answer =
       net::HttpGet(net::ServiceBaseUrl() +
-                       tracking::QueryPath(win::U16(company), win::U16(danhaoStr), EpochSeconds()),
+                       tracking::QueryPath(win::U16(company), win::U16(danhaoStr), EpochSecondsNow()),
                    host, tracking::QueryReferer(host));
   if (!watch.Alive()) return;
   RichTextBox2.SetText(danhaoStr + L" 快递公司代码:" + company + win::Wide(tracking::HistoryText(answer)));

@@ -32,6 +32,8 @@ def sim_log():
             requests[-1]["headers"].append((name, header_value))
         elif key in ("method", "path", "query"):
             requests[-1][key] = value
+        elif key == "body-hex":
+            requests[-1]["body"] = value
     return requests
 
 
