@@ -8,6 +8,7 @@
 #include "qr_option_lists.h"
 #include "result_layout.h"
 #include "search_text.h"
+#include "strip_tags.h"
 #include "text_convert.h"
 
 namespace parceldesk {
@@ -117,7 +118,7 @@ bool AppForm::HasDoubleByteChar(const std::wstring& text) {
 }
 
 std::wstring AppForm::StripTags(const std::wstring& text) {
-  return win::Wide(shell::StripTags(win::U16(text)));
+  return win::Wide(outlets::StripTags(win::U16(text)));
 }
 
 void AppForm::SearchAddress(const std::wstring& address) {

@@ -14,6 +14,11 @@ TEST(StripTags, RemovesEachRunFromOpeningToNextClosingBracket) {
       {u"距离<5公里", u"距离<5公里"},  // no closing bracket: kept
       {u"x>y<z", u"x>y<z"},
       {u"<>", u""},
+      {u"<b>顺丰</b> 网点<br/>", u"顺丰 网点"},
+      {u"1 < 2 and 3 > 2", u"1  2"},
+      {u"x <open", u"x <open"},
+      {u"a<>b>c", u"ab>c"},
+      {u"<A HREF='x'>Link</A>", u"Link"},
       {u"", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(outlets::StripTags(c.text), c.stripped);

@@ -23,21 +23,6 @@ std::u16string RemoveSpaces(std::u16string_view text) {
   return out;
 }
 
-std::u16string StripTags(std::u16string_view text) {
-  std::u16string out;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t open = text.find(u'<', at);
-    if (open == std::u16string_view::npos) break;
-    const size_t close = text.find(u'>', open + 1);
-    if (close == std::u16string_view::npos) break;
-    out.append(text.substr(at, open - at));
-    at = close + 1;
-  }
-  out.append(text.substr(std::min(at, text.size())));
-  return out;
-}
-
 SearchRequest ClassifySearch(std::u16string_view boxText, std::u16string_view prompt) {
   const std::u16string trimmed = TrimSpaces(boxText);
   if (trimmed.empty() || boxText == prompt) return {SearchKind::kNothing, std::u16string(boxText)};

@@ -17,10 +17,6 @@ std::u16string TrimSpaces(std::u16string_view text);
 // The text without any ASCII space.
 std::u16string RemoveSpaces(std::u16string_view text);
 
-// The text with every "<...>" removed: from a "<" to the next ">"; a "<" without a
-// later ">" stays.
-std::u16string StripTags(std::u16string_view text);
-
 // What Enter in the search box starts.
 enum class SearchKind { kNothing, kOutletSearch, kTracking };
 

@@ -63,14 +63,4 @@ TEST(ClassifySearch, DispatchTable) {
   }
 }
 
-TEST(StripTags, RemovesEveryTagAndKeepsUnclosedOpeners) {
-  EXPECT_EQ(shell::StripTags(u"<b>顺丰</b> 网点<br/>"), u"顺丰 网点");
-  EXPECT_EQ(shell::StripTags(u"a<b<c>d"), u"ad");
-  EXPECT_EQ(shell::StripTags(u"1 < 2 and 3 > 2"), u"1  2");
-  EXPECT_EQ(shell::StripTags(u"x <open"), u"x <open");
-  EXPECT_EQ(shell::StripTags(u"a<>b>c"), u"ab>c");
-  EXPECT_EQ(shell::StripTags(u"<A HREF='x'>Link</A>"), u"Link");
-  EXPECT_EQ(shell::StripTags(u""), u"");
-}
-
 }  // namespace
