@@ -132,6 +132,12 @@ void Control::Describe(JsonLine& line) const {
       .Number("height", place_.height)
       .Text("text", Text())
       .Number("color", static_cast<double>(fore_));
+  if (!toolTip_.empty()) line.Text("toolTip", toolTip_);
+}
+
+void Control::SetToolTipText(const std::wstring& text) {
+  toolTip_ = text;
+  form_.SetToolTip(window_, text);
 }
 
 void Control::OnNotify(WORD) {}

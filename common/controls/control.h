@@ -59,6 +59,9 @@ class Control {
 
   // Adds this control's line to a form description.
   virtual void Describe(JsonLine& line) const;
+  // The tip shown while the mouse rests on the control.
+  void SetToolTipText(const std::wstring& text);
+  const std::wstring& ToolTipText() const { return toolTip_; }
   virtual const wchar_t* Kind() const = 0;
 
   std::function<void()> Click;
@@ -112,6 +115,7 @@ class Control {
   win::Font font_;
   ATOM nameAtom_ = 0;
   bool leftDown_ = false;
+  std::wstring toolTip_;
   LifeToken life_;
 };
 

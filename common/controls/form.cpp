@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "control.h"
@@ -46,6 +48,24 @@ Form::~Form() { Close(); }
 void Form::Close() {
   closing_ = true;
   if (window_) DestroyWindow(window_);
+}
+
+void Form::SetToolTip(HWND control, const std::wstring& text) {
+  if (!window_ || !control) return;
+  if (!toolTip_) {
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!toolTip_) return;
+  }
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Form::Register(Control* control) { controls_.push_back(control); }

@@ -47,6 +47,9 @@ class Form {
   // One JSON line for the form itself, then one per named control, in creation order.
   std::wstring Describe() const;
 
+  // Shows `text` as the tool tip of `control`, a window of this form.
+  void SetToolTip(HWND control, const std::wstring& text);
+
   void Register(Control* control);
   void Unregister(Control* control);
 
@@ -71,6 +74,8 @@ class Form {
   bool moving_ = false;
   bool closing_ = false;
   std::vector<Control*> controls_;
+  // Made on first use and owned by the form's window, which destroys it with itself.
+  HWND toolTip_ = nullptr;
   LifeToken life_;
 };
 

@@ -102,6 +102,7 @@ void AppForm::FillQrSettings() {
   const auto& lists = qrcard::OptionLists();
   for (size_t i = 0; i < cmb1.size(); ++i) {
     for (const std::wstring& item : lists[i].Entries) cmb1[i]->AddItem(item);
+    cmb1[i]->SetToolTipText(lists[i].ToolTip);
     cmb1[i]->SetListIndex(lists[i].InitialIndex);
   }
 }

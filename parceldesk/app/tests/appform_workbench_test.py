@@ -180,6 +180,28 @@ class Layout(unittest.TestCase):
         self.assertEqual(dump["RichTextBox2"]["height"], 6000 - 840 + 15)
 
 
+class QrOptionLists(unittest.TestCase):
+    def test_lists_tips_and_initial_choices(self):
+        (dump,) = run_workbench("--dump")
+        expected = [
+            ("Version", "Automatic", 41, 0),
+            ("Error correction level", "L - 7%", 4, 1),
+            ("Mask type", "Automatic", 9, 0),
+            ("Text encoding", "ANSI", 3, 1),
+            ("Structured append", "Auto", 17, 1),
+        ]
+        for i, (tip, first, count, index) in enumerate(expected):
+            with self.subTest(list=i):
+                combo = dump["cmb1(%d)" % i]
+                self.assertEqual(combo["toolTip"], tip)
+                self.assertEqual(combo["items"][0], first)
+                self.assertEqual(len(combo["items"]), count)
+                self.assertEqual(combo["index"], index)
+        self.assertEqual(dump["cmb1(1)"]["text"], "M - 15%")
+        self.assertEqual(dump["cmb1(3)"]["text"], "UTF-8")
+        self.assertEqual(dump["cmb1(4)"]["text"], "1")
+
+
 if __name__ == "__main__":
     WORKBENCH, WINE_RUN = sys.argv[1], sys.argv[2]
     unittest.main(argv=sys.argv[:1], verbosity=2)

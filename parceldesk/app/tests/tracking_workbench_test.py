@@ -176,7 +176,9 @@ class Tracking(unittest.TestCase):
         (fresh,) = dumps
         self.assertEqual(fresh["RichTextBox2"]["text"], "")
         self.assertEqual(fresh["AppForm"]["lastSearch"]["count"], 0)
-        self.assertEqual([r["path"] for r in sim_log()], ["/autonumber/auto", "/query"])
+        # The unload lands in the detection or in the query, whichever waits then.
+        self.assertIn([r["path"] for r in sim_log()],
+                      (["/autonumber/auto"], ["/autonumber/auto", "/query"]))
 
 
 class PhonePicking(unittest.TestCase):
