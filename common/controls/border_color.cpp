@@ -7,27 +7,11 @@ namespace {
 
 COLORREF g_borderColor = 0;
 
-// The whole-window device context (frame included), released to the window.
-class WholeWindowDc {
- public:
-  explicit WholeWindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
-  WholeWindowDc(const WholeWindowDc&) = delete;
-  WholeWindowDc& operator=(const WholeWindowDc&) = delete;
-  ~WholeWindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
 void DrawFrame(HWND window) {
   RECT outer{};
   if (!GetWindowRect(window, &outer)) return;
   const RECT frame{0, 0, outer.right - outer.left, outer.bottom - outer.top};
-  WholeWindowDc dc(window);
+  win::WindowDc dc(window, true);
   if (!dc.Get()) return;
   win::Brush brush(CreateSolidBrush(g_borderColor));
   FrameRect(dc.Get(), &frame, brush.get());

@@ -38,8 +38,8 @@ void Label::FitToCaption() {
 }
 
 void Label::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window_, &ps);
+  const win::PaintDc paint(window_);
+  const HDC dc = paint.Get();
   RECT client;
   GetClientRect(window_, &client);
   win::Brush back(CreateSolidBrush(BackColor()));
@@ -51,7 +51,6 @@ void Label::Paint() {
     const std::wstring caption = Text();
     DrawTextW(dc, caption.c_str(), -1, &client, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   }
-  EndPaint(window_, &ps);
 }
 
 LRESULT Label::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {

@@ -49,10 +49,8 @@ LRESULT LoadGif::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& han
   switch (message) {
     case WM_PAINT: {
       handled = true;
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window_, &ps);
-      PaintFrame(dc, shown_);
-      EndPaint(window_, &ps);
+      const win::PaintDc paint(window_);
+      PaintFrame(paint.Get(), shown_);
       return 0;
     }
     case WM_ERASEBKGND:

@@ -18,14 +18,13 @@ void PictureHolder::Describe(JsonLine& line) const {
 }
 
 void PictureHolder::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window_, &ps);
+  const win::PaintDc paint(window_);
+  const HDC dc = paint.Get();
   RECT client;
   GetClientRect(window_, &client);
   win::Brush back(CreateSolidBrush(BackColor()));
   FillRect(dc, &client, back.get());
   if (picture_) picture_->Draw(dc, 0, 0);
-  EndPaint(window_, &ps);
 }
 
 LRESULT PictureHolder::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {

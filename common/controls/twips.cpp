@@ -1,5 +1,7 @@
 #include "twips.h"
 
+#include "gdi.h"
+
 #include <windows.h>
 
 #include <cmath>
@@ -15,10 +17,10 @@ struct ScreenDpi {
 const ScreenDpi& Dpi() {
   static const ScreenDpi dpi = [] {
     ScreenDpi result;
-    if (HDC screen = GetDC(nullptr)) {
-      result.x = GetDeviceCaps(screen, LOGPIXELSX);
-      result.y = GetDeviceCaps(screen, LOGPIXELSY);
-      ReleaseDC(nullptr, screen);
+    const win::WindowDc screen(nullptr);
+    if (screen.Get()) {
+      result.x = GetDeviceCaps(screen.Get(), LOGPIXELSX);
+      result.y = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     }
     if (result.x <= 0) result.x = 96;
     if (result.y <= 0) result.y = 96;

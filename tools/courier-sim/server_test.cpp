@@ -182,7 +182,7 @@ TEST_F(SimServer, OutletSearchByAreaCompanyAndKeyword) {
       // 浙江省-杭州市, keyword "西湖区 文三路1号" with its space as typed.
       {SearchBody("area=%E6%B5%99%E6%B1%9F%E7%9C%81-%E6%9D%AD%E5%B7%9E%E5%B8%82", "2201",
                   "%E8%A5%BF%E6%B9%96%E5%8C%BA %E6%96%87%E4%B8%89%E8%B7%AF1%E5%8F%B7"),
-       1, 2},
+       2, 2},
       // 北京市-朝阳区: no company serves it here.
       {SearchBody("area=%E5%8C%97%E4%BA%AC%E5%B8%82-%E6%9C%9D%E9%98%B3%E5%8C%BA", "", ""), 0, 0},
       // 广东省-深圳市: 520 outlets, the first 500 answered.

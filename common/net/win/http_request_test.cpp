@@ -57,6 +57,14 @@ class HttpRequest : public ::testing::Test {
 
   std::u16string Url(const std::string& target) const { return sim_.BaseUrl() + U16(target); }
 
+  // The request object pools connections per host name and may hand a later request a
+  // connection that a fault left broken: faults that break connections go to the
+  // stand-in under a name no other test uses.
+  std::u16string FaultUrl(const std::string& target) const {
+    const std::u16string base = sim_.BaseUrl();
+    return u"http://localhost" + base.substr(base.rfind(u':')) + U16(target);
+  }
+
   LoggedRequest OnlyRequest() const {
     const auto log = sim_.Log();
     EXPECT_EQ(log.size(), 1u);
@@ -185,18 +193,19 @@ TEST_F(HttpRequest, SlowAnswersGiveTheTimeoutTexts) {
 }
 
 TEST_F(HttpRequest, BrokenConnectionsGiveAFailureTextOrThePartialAnswer) {
-  const auto reset = net::HttpGet(Url("/pages/ascii.txt?sim_mode=reset"), u"", u"");
+  const auto reset = net::HttpGet(FaultUrl("/pages/ascii.txt?sim_mode=reset"), u"", u"");
   EXPECT_THAT(reset, AnyOf(Eq(u""), Eq(net::kGetTimedOut)));
-  const auto resetPost = net::HttpPost(Url("/pages/ascii.txt?sim_mode=reset"), u"a=1");
+  const auto resetPost = net::HttpPost(FaultUrl("/pages/ascii.txt?sim_mode=reset"), u"a=1");
   EXPECT_THAT(resetPost, AnyOf(Eq(u""), Eq(net::kPostTimedOut)));
 
-  const auto truncated = net::HttpGet(Url("/pages/utf8.html?sim_mode=truncate"), u"", u"");
+  const auto truncated = net::HttpGet(FaultUrl("/pages/utf8.html?sim_mode=truncate"), u"", u"");
   EXPECT_FALSE(truncated.empty());
   EXPECT_EQ(truncated.substr(0, 6), u"<html>");
   EXPECT_NE(truncated, net::kGetTimedOut);
 }
 
 TEST_F(HttpRequest, LargeAnswerArrivesWhole) {
+  SetLimit("20000");
   const std::u16string text =
       net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=8388608"), u"", u"");
   ASSERT_EQ(text.size(), 8u << 20);

@@ -26,9 +26,13 @@ def posted_bodies():
             if r["path"] == "/network/www/searchapi.do"]
 
 
-def search(*steps):
-    (dump,) = workbench.run_workbench("--call", ADDRESS, "--idle", *steps, "--dump")
+def search_in(address, *steps):
+    (dump,) = workbench.run_workbench("--call", address, "--idle", *steps, "--dump")
     return dump
+
+
+def search(*steps):
+    return search_in(ADDRESS, *steps)
 
 
 class OutletSearch(unittest.TestCase):
@@ -96,6 +100,17 @@ class OutletSearch(unittest.TestCase):
         self.assertIn("数据更新时间：2026-11-30", text)
         self.assertNotIn("<", text)
         self.assertEqual(sim_log()[-1]["path"], "/network/networkDt310115001.htm")
+
+    def test_a_company_the_answer_no_longer_offers(self):
+        # 百世快递 is offered in Hangzhou; the Shanghai answer lists other companies but
+        # still carries outlets of the company picked before.
+        dump = search_in("浙江省 杭州市 西湖区 文三路1号", "--click", "Combo1:1", "--idle",
+                         "--call", ADDRESS, "--idle")
+        self.assertEqual(dump["Combo1"]["items"], ["申通快递", "圆通速递", "中通快递"])
+        self.assertEqual(dump["Label4"]["text"],
+                         " 中查询到了1条符合条件的快递分公司。您还可以选择其他快递")
+        self.assertEqual(len(dump["List1"]["items"]), 1)
+        self.assertEqual(posted_bodies()[-1], body("1199"))
 
     def test_the_rule_message_for_an_address_without_parts(self):
         (dump,) = workbench.run_workbench("--call", "北京市朝阳区建国路88号", "--idle", "--dump")
