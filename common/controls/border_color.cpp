@@ -34,7 +34,9 @@ LRESULT CALLBACK BorderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return result;
   }
   const LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
-  DrawFrame(window);
+  // A hidden window (also one whose drawing is held off for a bulk fill) shows no
+  // frame; it is drawn again with the first message after it shows.
+  if (IsWindowVisible(window)) DrawFrame(window);
   return result;
 }
 

@@ -8,6 +8,16 @@ void ListControl::AddItem(const std::wstring& item) {
   if (window_) SendMessageW(window_, m_.add, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
+void ListControl::AddItems(const std::vector<std::wstring>& items) {
+  if (!window_) return;
+  SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+  for (const std::wstring& item : items) {
+    SendMessageW(window_, m_.add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void ListControl::Clear() {
   if (window_) SendMessageW(window_, m_.reset, 0, 0);
 }

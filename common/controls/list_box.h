@@ -10,6 +10,8 @@ namespace controls {
 class ListControl : public Control {
  public:
   void AddItem(const std::wstring& item);
+  // Adds many entries with drawing held off until the last, so a long list fills at once.
+  void AddItems(const std::vector<std::wstring>& items);
   void Clear();
   long ListCount() const;
   std::wstring List(long index) const;

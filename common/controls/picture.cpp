@@ -41,4 +41,13 @@ void Picture::Draw(HDC dc, int x, int y, int sx, int sy, int w, int h) const {
   BitBlt(dc, x, y, w, h, source.get(), sx, sy, SRCCOPY);
 }
 
+void Picture::DrawStretched(HDC dc, int w, int h) const {
+  win::MemoryDc source(CreateCompatibleDC(dc));
+  if (!source) return;
+  win::SelectGuard select(source.get(), bitmap_.get());
+  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, 0, 0, w, h, source.get(), 0, 0, width_, height_, SRCCOPY);
+  SetStretchBltMode(dc, oldMode);
+}
+
 }  // namespace controls

@@ -29,6 +29,9 @@ class Picture {
   // Copies the part (sx, sy, w, h) of the picture to (x, y) on `dc`.
   void Draw(HDC dc, int x, int y, int sx, int sy, int w, int h) const;
   void Draw(HDC dc, int x, int y) const { Draw(dc, x, y, 0, 0, width_, height_); }
+  // Copies the whole picture onto (0, 0, w, h) of `dc`, pixel for pixel scaled without
+  // smoothing, so a QR Code's modules stay sharp.
+  void DrawStretched(HDC dc, int w, int h) const;
 
  private:
   Picture(win::Bitmap bitmap, int width, int height)

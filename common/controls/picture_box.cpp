@@ -17,6 +17,11 @@ void PictureHolder::Describe(JsonLine& line) const {
   line.Object("picture", size);
 }
 
+void PictureHolder::SetStretch(bool stretch) {
+  stretch_ = stretch;
+  if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
 void PictureHolder::Paint() {
   const win::PaintDc paint(window_);
   const HDC dc = paint.Get();
@@ -24,7 +29,11 @@ void PictureHolder::Paint() {
   GetClientRect(window_, &client);
   win::Brush back(CreateSolidBrush(BackColor()));
   FillRect(dc, &client, back.get());
-  if (picture_) picture_->Draw(dc, 0, 0);
+  if (picture_ && stretch_) {
+    picture_->DrawStretched(dc, client.right, client.bottom);
+  } else if (picture_) {
+    picture_->Draw(dc, 0, 0);
+  }
 }
 
 LRESULT PictureHolder::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {

@@ -10,6 +10,9 @@ class PictureHolder : public Control {
  public:
   const PicturePtr& GetPicture() const { return picture_; }
   void SetPicture(PicturePtr picture);
+  // Whether the picture is drawn stretched over the whole control (as an image control
+  // sized for it) instead of at its own size.
+  void SetStretch(bool stretch);
   void Describe(JsonLine& line) const override;
 
  protected:
@@ -19,6 +22,7 @@ class PictureHolder : public Control {
  private:
   void Paint();
   PicturePtr picture_;
+  bool stretch_ = false;
 };
 
 class PictureBox : public PictureHolder {

@@ -59,6 +59,8 @@ AppForm::AppForm()
   Image2.SetPicture(pictures::AddressIcon());
   Image3.SetPicture(pictures::WaybillIcon());
   OrderSearchText.SetForeColor(kGrey);
+  // The QR Code fills the image control, large enough for a phone to read it.
+  Image1.SetStretch(true);
   Label1.SetLabelFont(L"宋体", 10.5f, true);
   Label1.SetForeColor(RGB(68, 143, 244));
   // The clear button and search button lie over the end of the search text.

@@ -62,7 +62,10 @@ void AppForm::SearchWuliu() {
   if (outcome.ReplacesOutlets()) {
     RichTextBox2.SetText(win::Wide(outcome.resultText));
     Outlets = std::move(outcome.outlets);
-    for (const outlets::OutletRecord& outlet : Outlets) List1.AddItem(win::Wide(outlet.name));
+    std::vector<std::wstring> names;
+    names.reserve(Outlets.size());
+    for (const outlets::OutletRecord& outlet : Outlets) names.push_back(win::Wide(outlet.name));
+    List1.AddItems(names);
   }
   if (outcome.PlacesCompaniesAfterTip()) {
     const outlets::TwipsPosition at = outlets::CompanyListPosition(

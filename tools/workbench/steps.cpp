@@ -79,6 +79,7 @@ void StepRunner::Run(const Step& step) {
     Key(a);
   } else if (step.action == L"--click") {
     Click(a, false);
+    Timing("click", MillisecondsSince(start));
   } else if (step.action == L"--dblclick") {
     Click(a, true);
   } else if (step.action == L"--mouseup") {
@@ -89,6 +90,7 @@ void StepRunner::Run(const Step& step) {
     Wait(ParseNumber(a, "--wait"));
   } else if (step.action == L"--idle") {
     Idle();
+    Timing("idle", MillisecondsSince(start));
   } else if (step.action == L"--dump") {
     Dump();
   } else if (step.action == L"--shot") {

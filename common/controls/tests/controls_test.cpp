@@ -143,3 +143,23 @@ TEST(LoadGif, KeepsOneFramesSizeAndResumesWhereItStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Picture, StretchedDrawingKeepsPixelsSharp) {
+  // A 2 x 1 picture, black then white, drawn over 6 x 2 pixels: three columns of each,
+  // with no grey where the two meet.
+  const auto picture = controls::Picture::FromPixels(2, 1, {0x000000, 0xFFFFFF});
+  const win::WindowDc screen(nullptr);
+  win::MemoryDc dc(CreateCompatibleDC(screen.Get()));
+  win::Bitmap target(CreateCompatibleBitmap(screen.Get(), 6, 2));
+  win::SelectGuard select(dc.get(), target.get());
+  picture->DrawStretched(dc.get(), 6, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      EXPECT_EQ(GetPixel(dc.get(), x, y) & 0xFFFFFF, x < 3 ? 0x000000u : 0xFFFFFFu) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 outlets, the contact card with its QR Code, the detail page, and the bodies the
 stand-in received."""
 import os
+import subprocess
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
@@ -85,6 +87,15 @@ class OutletSearch(unittest.TestCase):
         # The searched address's character pairs turn red: 张杨路1号 in the area text.
         at = areas["text"].index("张杨路1号")
         self.assertIn([at, 5], areas["red"])
+
+    def test_the_code_on_screen_reads_back_as_the_number(self):
+        # Read by a decoder no one here wrote, from a screenshot of the docked form.
+        with tempfile.TemporaryDirectory() as folder:
+            shot = os.path.join(folder, "card.png")
+            search("--click", "Combo1:0", "--idle", "--click", "List1:0",
+                   "--shot", "Z:" + shot.replace("/", "\\"))
+            read = subprocess.run(["zbarimg", "--raw", "-q", shot], capture_output=True)
+        self.assertEqual(read.stdout.decode().strip(), "TEL:02158301234")
 
     def test_an_outlet_without_a_telephone(self):
         dump = search("--click", "Combo1:0", "--idle", "--click", "List1:1")
