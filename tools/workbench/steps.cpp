@@ -53,6 +53,14 @@ HWND StepRunner::Control(const std::wstring& name) const {
 void StepRunner::Settle() { host_.ProcessPending(); }
 
 void StepRunner::Run(const Step& step) {
+  if (step.action == L"--after") {
+    delay_ = ParseNumber(step.argument, "--after");
+    return;
+  }
+  if (delay_ > 0) {
+    RunLater(step, std::exchange(delay_, 0));
+    return;
+  }
   const std::wstring& a = step.argument;
   const auto start = Clock::now();
   if (step.action == L"--call") {
@@ -64,8 +72,6 @@ void StepRunner::Run(const Step& step) {
   } else if (step.action == L"--unload") {
     plugin_.UnloadMod();
     Timing("UnloadMod", MillisecondsSince(start));
-  } else if (step.action == L"--unload-in") {
-    UnloadLater(ParseNumber(a, "--unload-in"));
   } else if (step.action == L"--load") {
     plugin_.LoadMod(host_.Hwnd());
     Timing("LoadMod", MillisecondsSince(start));
@@ -102,18 +108,26 @@ void StepRunner::Run(const Step& step) {
   Settle();
 }
 
-StepRunner* StepRunner::unloading_ = nullptr;
+StepRunner* StepRunner::later_ = nullptr;
 
-// A host unloads the plug-in whenever its user closes the view: a timer does it here,
-// so the call can arrive while the plug-in is busy in a wait of its own.
-void StepRunner::UnloadLater(long milliseconds) {
-  unloading_ = this;
-  SetTimer(nullptr, 0, static_cast<UINT>(milliseconds), &StepRunner::UnloadNow);
+// A host acts whenever its user does, also while the plug-in is busy in a wait of its
+// own (a pick, a close): a timer runs the deferred step so it can land inside that wait.
+void StepRunner::RunLater(const Step& step, long milliseconds) {
+  if (later_) throw std::invalid_argument("only one --after step can wait at a time");
+  later_ = this;
+  laterStep_ = step;
+  SetTimer(nullptr, 0, static_cast<UINT>(milliseconds), &StepRunner::RunLaterNow);
 }
 
-void CALLBACK StepRunner::UnloadNow(HWND, UINT, UINT_PTR timer, DWORD) {
+void CALLBACK StepRunner::RunLaterNow(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  if (StepRunner* runner = std::exchange(unloading_, nullptr)) runner->plugin_.UnloadMod();
+  StepRunner* runner = std::exchange(later_, nullptr);
+  if (!runner) return;
+  try {
+    runner->Run(runner->laterStep_);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "workbench: deferred step failed: %s\n", e.what());
+  }
 }
 
 void StepRunner::PostChar(wchar_t c) {

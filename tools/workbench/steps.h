@@ -26,8 +26,8 @@ class StepRunner {
   void MouseUp(const std::wstring& target);
   void Select(const std::wstring& target);
   void Wait(long milliseconds);
-  void UnloadLater(long milliseconds);
-  static void CALLBACK UnloadNow(HWND, UINT, UINT_PTR timer, DWORD);
+  void RunLater(const Step& step, long milliseconds);
+  static void CALLBACK RunLaterNow(HWND, UINT, UINT_PTR timer, DWORD);
   void Idle();
   void Dump();
   void Timing(const char* what, double milliseconds);
@@ -35,8 +35,11 @@ class StepRunner {
   HostWindow& host_;
   Plugin& plugin_;
   bool timings_;
-  // The runner whose timed unload is pending (one at a time).
-  static StepRunner* unloading_;
+  // Set by --after: the next step runs from a timer this many milliseconds later.
+  long delay_ = 0;
+  Step laterStep_;
+  // The runner whose deferred step is pending (one at a time).
+  static StepRunner* later_;
 };
 
 }  // namespace workbench

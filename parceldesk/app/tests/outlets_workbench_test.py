@@ -129,9 +129,22 @@ class OutletSearch(unittest.TestCase):
         self.assertEqual(dump["Label4"]["color"], 255)
         self.assertEqual(posted_bodies(), [])
 
+    def test_a_company_pick_while_a_search_waits(self):
+        # The first search and the pick of 申通快递 are slow; 圆通速递 is picked in the
+        # middle of the second wait.
+        sim("/__sim/arm?path=/network/www/searchapi.do&delay=1500&times=2")
+        dump = search("--after", "600", "--click", "Combo1:1", "--click", "Combo1:0", "--idle")
+        # The pick made inside the wait finished first; the outer search, answered last,
+        # leaves its own results, and the outlet list matches the outlet records.
+        self.assertEqual(dump["List1"]["items"],
+                         ["申通快递浦东张杨路分部", "申通快递陆家嘴营业部", "申通快递花木营业部"])
+        self.assertEqual(dump["Label4"]["text"],
+                         "申通快递 中查询到了3条符合条件的快递分公司。您还可以选择其他快递")
+        self.assertEqual(posted_bodies(), [body(), body("1101"), body("1102")])
+
     def test_host_unloads_while_a_search_waits(self):
         sim("/__sim/arm?path=/network/www/searchapi.do&delay=2000&times=1")
-        (fresh,) = workbench.run_workbench("--unload-in", "700", "--call", ADDRESS, "--wait", "2500",
+        (fresh,) = workbench.run_workbench("--after", "700", "--unload", "--call", ADDRESS, "--wait", "2500",
                                            "--load", "--dump")
         self.assertEqual(fresh["Combo1"]["items"], [])
         self.assertEqual(fresh["AppForm"]["lastSearch"]["count"], 0)

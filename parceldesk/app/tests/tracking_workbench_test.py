@@ -170,7 +170,7 @@ class Tracking(unittest.TestCase):
     def test_host_unloads_while_a_query_waits(self):
         sim("/__sim/arm?path=/query&delay=2000&times=1")
         dumps = workbench.run_workbench("--focus", "OrderSearchText", "--type", "3101234567890",
-                                        "--unload-in", "700", "--key", "enter", "--wait", "3000",
+                                        "--after", "700", "--unload", "--key", "enter", "--wait", "3000",
                                         "--load", "--dump")
         # The form loaded again afterwards is a fresh one, untouched by the late answer.
         (fresh,) = dumps
