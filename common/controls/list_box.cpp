@@ -10,9 +10,24 @@ void ListControl::AddItem(const std::wstring& item) {
 
 void ListControl::AddItems(const std::vector<std::wstring>& items) {
   if (!window_) return;
+  // The entries go straight to the list's own window procedure: every subclass above it
+  // (the kit's, the border colour's) ignores them, and under Wine passing hundreds of
+  // them through the subclass chain costs far more than the list itself.
+  wchar_t className[64] = L"";
+  GetClassNameW(window_, className, 64);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  const WNDPROC listProc = GetClassInfoExW(nullptr, className, &windowClass)
+                               ? windowClass.lpfnWndProc
+                               : nullptr;
   SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
   for (const std::wstring& item : items) {
-    SendMessageW(window_, m_.add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    const auto text = reinterpret_cast<LPARAM>(item.c_str());
+    if (listProc) {
+      CallWindowProcW(listProc, window_, m_.add, 0, text);
+    } else {
+      SendMessageW(window_, m_.add, 0, text);
+    }
   }
   SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);

@@ -47,6 +47,28 @@ TEST(Controls, SettingTextOrIndexRaisesTheEvents) {
   EXPECT_EQ(list.ListIndex(), 1);
 }
 
+TEST(Controls, BulkFilledListsKeepOrderAndBehaveAsBefore) {
+  TestForm form;
+  ListBox list(form, form.Hwnd(), L"List", {0, 0, 1500, 900}, true);
+  controls::SetBorderColor(list.Hwnd(), RGB(133, 133, 133));
+  ComboBox combo(form, form.Hwnd(), L"Combo", {0, 1000, 1500, 300}, true);
+  int clicks = 0;
+  list.Click = [&] { ++clicks; };
+  list.AddItem(L"first");
+  list.AddItems({L"申通快递", L"圆通速递", L"中通快递"});
+  combo.AddItems({L"a", L"b"});
+  EXPECT_EQ(list.ListCount(), 4);
+  EXPECT_EQ(list.List(0), L"first");
+  EXPECT_EQ(list.List(3), L"中通快递");
+  EXPECT_EQ(combo.ListCount(), 2);
+  EXPECT_EQ(combo.List(1), L"b");
+  list.SetListIndex(2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list.List(list.ListIndex()), L"圆通速递");
+  // Drawing is on again after the fill.
+  EXPECT_TRUE(GetWindowLongW(list.Hwnd(), GWL_STYLE) & WS_VISIBLE);
+}
+
 TEST(Controls, KeyPressCanSwallowOrReplaceAKey) {
   TestForm form;
   TextBox box(form, form.Hwnd(), L"Box", {0, 0, 1500, 300}, true);
