@@ -57,14 +57,6 @@ class HttpRequest : public ::testing::Test {
 
   std::u16string Url(const std::string& target) const { return sim_.BaseUrl() + U16(target); }
 
-  // The request object pools connections per host name and may hand a later request a
-  // connection that a fault left broken: faults that break connections go to the
-  // stand-in under a name no other test uses.
-  std::u16string FaultUrl(const std::string& target) const {
-    const std::u16string base = sim_.BaseUrl();
-    return u"http://localhost" + base.substr(base.rfind(u':')) + U16(target);
-  }
-
   LoggedRequest OnlyRequest() const {
     const auto log = sim_.Log();
     EXPECT_EQ(log.size(), 1u);
@@ -182,51 +174,6 @@ TEST_F(HttpRequest, ServiceUnavailableOnlyTurnsPostIntoTheBusyText) {
   EXPECT_EQ(net::HttpPost(Url("/pages/unavailable-in-body.html"), u"a=1"), net::kServerBusy);
 }
 
-TEST_F(HttpRequest, SlowAnswersGiveTheTimeoutTexts) {
-  EXPECT_EQ(net::HttpGet(Url("/pages/ascii.txt?sim_mode=stall&sim_delay=4000"), u"", u""),
-            net::kGetTimedOut);
-  EXPECT_EQ(net::HttpPost(Url("/pages/ascii.txt?sim_mode=stall&sim_delay=4000"), u"a=1"),
-            net::kPostTimedOut);
-  // The late answers must not be taken for the answers to the next requests.
-  EXPECT_EQ(net::HttpGet(Url("/pages/empty.txt"), u"", u""), u"");
-  EXPECT_EQ(net::HttpPost(Url("/pages/empty.txt"), u"a=1"), u"");
-}
-
-TEST_F(HttpRequest, BrokenConnectionsGiveAFailureTextOrThePartialAnswer) {
-  const auto reset = net::HttpGet(FaultUrl("/pages/ascii.txt?sim_mode=reset"), u"", u"");
-  EXPECT_THAT(reset, AnyOf(Eq(u""), Eq(net::kGetTimedOut)));
-  const auto resetPost = net::HttpPost(FaultUrl("/pages/ascii.txt?sim_mode=reset"), u"a=1");
-  EXPECT_THAT(resetPost, AnyOf(Eq(u""), Eq(net::kPostTimedOut)));
-
-  const auto truncated = net::HttpGet(FaultUrl("/pages/utf8.html?sim_mode=truncate"), u"", u"");
-  EXPECT_FALSE(truncated.empty());
-  EXPECT_EQ(truncated.substr(0, 6), u"<html>");
-  EXPECT_NE(truncated, net::kGetTimedOut);
-}
-
-TEST_F(HttpRequest, LargeAnswerArrivesWhole) {
-  SetLimit("20000");
-  const std::u16string text =
-      net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=8388608"), u"", u"");
-  ASSERT_EQ(text.size(), 8u << 20);
-  EXPECT_EQ(text.find_first_not_of(u'x'), std::u16string::npos);
-}
-
-// Wine's request object gathers a body in time that grows with the square of its size,
-// inside a single dispatched message: 64 MB takes about 40 s on an idle machine and has
-// been seen to stall far longer on a loaded one, so this runs only when asked for with
-// PD_HTTP_HUGE=1. The answer may come whole, run out of time or come empty (the object
-// could not hand it over in a 32-bit process), but never cut or corrupted.
-TEST_F(HttpRequest, HugeAnswerArrivesWholeOrNotAtAll) {
-  if (!std::getenv("PD_HTTP_HUGE")) GTEST_SKIP() << "set PD_HTTP_HUGE=1 to run";
-  const std::u16string huge =
-      net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=67108864"), u"", u"");
-  if (huge != net::kGetTimedOut && !huge.empty()) {
-    ASSERT_EQ(huge.size(), 64u << 20);
-    EXPECT_EQ(huge.find_first_not_of(u'x'), std::u16string::npos);
-  }
-}
-
 TEST_F(HttpRequest, ARequestObjectThatCannotOpenIsTheCallersError) {
   EXPECT_THROW(net::HttpGet(u"", u"", u""), win::ComError);
   EXPECT_THROW(net::HttpPost(u"", u""), win::ComError);
@@ -275,6 +222,56 @@ TEST_F(HttpRequest, MessagesPostedDuringTheWaitAreHandledBeforeItReturns) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].query, "sim_delay=300");
   EXPECT_EQ(log[1].path, "/pages/utf8-4byte.html");
+}
+
+// Answers that leave their connection closed, reset or still waiting. The request object
+// pools connections per process and may hand a later request a broken one, so each of
+// these runs in a process of its own (see CMakeLists.txt).
+class HttpFault : public HttpRequest {};
+
+TEST_F(HttpFault, LargeAnswerArrivesWhole) {
+  SetLimit("20000");
+  const std::u16string text =
+      net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=8388608"), u"", u"");
+  ASSERT_EQ(text.size(), 8u << 20);
+  EXPECT_EQ(text.find_first_not_of(u'x'), std::u16string::npos);
+}
+
+TEST_F(HttpFault, SlowAnswersGiveTheTimeoutTexts) {
+  EXPECT_EQ(net::HttpGet(Url("/pages/ascii.txt?sim_mode=stall&sim_delay=4000"), u"", u""),
+            net::kGetTimedOut);
+  EXPECT_EQ(net::HttpPost(Url("/pages/ascii.txt?sim_mode=stall&sim_delay=4000"), u"a=1"),
+            net::kPostTimedOut);
+  // The late answers must not be taken for the answers to the next requests.
+  EXPECT_EQ(net::HttpGet(Url("/pages/empty.txt"), u"", u""), u"");
+  EXPECT_EQ(net::HttpPost(Url("/pages/empty.txt"), u"a=1"), u"");
+}
+
+TEST_F(HttpFault, BrokenConnectionsGiveAFailureTextOrThePartialAnswer) {
+  const auto reset = net::HttpGet(Url("/pages/ascii.txt?sim_mode=reset"), u"", u"");
+  EXPECT_THAT(reset, AnyOf(Eq(u""), Eq(net::kGetTimedOut)));
+  const auto resetPost = net::HttpPost(Url("/pages/ascii.txt?sim_mode=reset"), u"a=1");
+  EXPECT_THAT(resetPost, AnyOf(Eq(u""), Eq(net::kPostTimedOut)));
+
+  const auto truncated = net::HttpGet(Url("/pages/utf8.html?sim_mode=truncate"), u"", u"");
+  EXPECT_FALSE(truncated.empty());
+  EXPECT_EQ(truncated.substr(0, 6), u"<html>");
+  EXPECT_NE(truncated, net::kGetTimedOut);
+}
+
+// Wine's request object gathers a body in time that grows with the square of its size,
+// inside a single dispatched message: 64 MB takes about 40 s on an idle machine and has
+// been seen to stall far longer on a loaded one, so this runs only when asked for with
+// PD_HTTP_HUGE=1. The answer may come whole, run out of time or come empty (the object
+// could not hand it over in a 32-bit process), but never cut or corrupted.
+TEST_F(HttpFault, HugeAnswerArrivesWholeOrNotAtAll) {
+  if (!std::getenv("PD_HTTP_HUGE")) GTEST_SKIP() << "set PD_HTTP_HUGE=1 to run";
+  const std::u16string huge =
+      net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=67108864"), u"", u"");
+  if (huge != net::kGetTimedOut && !huge.empty()) {
+    ASSERT_EQ(huge.size(), 64u << 20);
+    EXPECT_EQ(huge.find_first_not_of(u'x'), std::u16string::npos);
+  }
 }
 
 }  // namespace
