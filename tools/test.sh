@@ -18,8 +18,11 @@ while IFS= read -r fuzzer; do
   corpus="build/fuzz-corpus/$name"
   mkdir -p "$corpus"
   echo "-- $name"
+  # A dictionary of the markers the parser looks for lets it reach past the first one.
+  dictionary=()
+  [ -f "$fuzzer.dict" ] && dictionary=(-dict="$fuzzer.dict")
   "$fuzzer" -max_total_time="${PD_FUZZ_SECONDS:-20}" -max_len=4096 -print_final_stats=0 \
-    "$corpus" 2>"build/fuzz-corpus/$name.log" || { tail -50 "build/fuzz-corpus/$name.log"; exit 1; }
+    "${dictionary[@]}" "$corpus" 2>"build/fuzz-corpus/$name.log" || { tail -50 "build/fuzz-corpus/$name.log"; exit 1; }
 done < <(find build/native -type f -name 'fuzz_*' -perm -u+x | sort)
 
 echo "== Windows tests under Wine"

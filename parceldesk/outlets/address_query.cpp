@@ -27,11 +27,29 @@ std::vector<std::u16string_view> SplitAtSpaces(std::u16string_view text) {
   return parts;
 }
 
+// Position of the first occurrence of a non-empty `word` in `text` (the text's size when
+// there is none). A plain search takes time in the square of the length on texts such as
+// long runs of one letter; this one (Knuth, Morris and Pratt) stays linear.
+size_t FindFirst(std::u16string_view text, std::u16string_view word) {
+  // border[k]: length of the longest proper border of the first k + 1 characters of word.
+  std::vector<size_t> border(word.size(), 0);
+  for (size_t k = 1, b = 0; k < word.size(); ++k) {
+    while (b > 0 && word[k] != word[b]) b = border[b - 1];
+    if (word[k] == word[b]) ++b;
+    border[k] = b;
+  }
+  for (size_t i = 0, matched = 0; i < text.size(); ++i) {
+    while (matched > 0 && text[i] != word[matched]) matched = border[matched - 1];
+    if (text[i] == word[matched]) ++matched;
+    if (matched == word.size()) return i + 1 - word.size();
+  }
+  return text.size();
+}
+
 // What follows the first occurrence of `part` in `text`, trimmed; empty when `part` is.
 std::u16string KeywordAfter(std::u16string_view text, std::u16string_view part) {
   if (part.empty()) return {};
-  const size_t at = text.find(part);
-  return std::u16string(TrimSpaces(text.substr(at + part.size())));
+  return std::u16string(TrimSpaces(text.substr(FindFirst(text, part) + part.size())));
 }
 
 std::u16string Decimal(int64_t value) {

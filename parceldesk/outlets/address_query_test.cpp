@@ -21,6 +21,9 @@ TEST(SplitAddress, AreaAndKeywordByAddressForm) {
       {u"上海 上海市", u"上海市", u"", u"", false},
       {u"浙江省  杭州市 西湖区", u"浙江省", u"", u"", false},  // two spaces: empty city
       {u"上海市浦东新区张杨路1号", u"上海市浦东新区张杨路1号", u"", u"", false},
+      // The keyword follows the first occurrence of the city, even inside the province.
+      {u"杭州市西 杭州 西湖区", u"杭州市西", u"杭州", u"市西 杭州 西湖区", true},
+      {u"aab aaab x", u"aab", u"aaab", u"x", true},
       // Tabs and full-width spaces do not separate parts.
       {u"浙江省\t杭州市 西湖区", u"浙江省\t杭州市", u"西湖区", u"", true},
       {u"浙江省　杭州市", u"浙江省　杭州市", u"", u"", false},

@@ -1,6 +1,8 @@
 #include "phone_number.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "ansi_codepage.h"
 
@@ -20,6 +22,22 @@ std::u16string_view Trim(std::u16string_view text) {
 std::u16string_view BeforeLast(std::u16string_view text, char16_t c) {
   const size_t at = text.rfind(c);
   return at == std::u16string_view::npos ? std::u16string_view() : text.substr(0, at);
+}
+
+// For each position, the length of the longest common prefix of the sequence and the
+// sequence from that position (the Z-array), in linear time.
+std::vector<size_t> CommonPrefixLengths(const std::vector<int32_t>& s) {
+  std::vector<size_t> z(s.size(), 0);
+  size_t left = 0, right = 0;  // the rightmost match window found so far: [left, right)
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (i < right) z[i] = std::min(right - i, z[i - left]);
+    while (i + z[i] < s.size() && s[z[i]] == s[i + z[i]]) ++z[i];
+    if (i + z[i] > right) {
+      left = i;
+      right = i + z[i];
+    }
+  }
+  return z;
 }
 
 }  // namespace
@@ -46,12 +64,31 @@ std::u16string PickPhoneNumber(std::u16string_view text) {
 }
 
 Selection LocateNumber(std::u16string_view box, std::u16string_view number) {
-  for (size_t i = 0; i < number.size(); ++i) {
-    const std::u16string_view piece = number.substr(i, number.size() - 1 - i);
-    const size_t at = box.find(piece);
-    if (at != std::u16string_view::npos) return {at, piece.size() + 1};
+  // The pieces tried are the suffixes of the number without its last character, longest
+  // first, so the answer is the longest such suffix that occurs in the box, at its first
+  // occurrence. Trying them one by one costs time in the square of the text's length or
+  // worse, and both texts come from the service: match the reversed suffixes against
+  // the reversed box instead, with one Z-array over both, in linear time.
+  if (number.empty()) return {0, 1};
+  const std::u16string_view head = number.substr(0, number.size() - 1);
+  std::vector<int32_t> joined;
+  joined.reserve(head.size() + 1 + box.size());
+  joined.insert(joined.end(), head.rbegin(), head.rend());
+  joined.push_back(-1);  // no character: no match runs across it
+  joined.insert(joined.end(), box.rbegin(), box.rend());
+  const std::vector<size_t> z = CommonPrefixLengths(joined);
+
+  size_t longest = 0, lastStart = 0;  // lastStart: in the reversed box
+  for (size_t q = 0; q < box.size(); ++q) {
+    const size_t length = z[head.size() + 1 + q];
+    if (length > longest || (length == longest && length > 0)) {
+      longest = length;
+      lastStart = q;
+    }
   }
-  return {0, 1};
+  if (longest == 0) return {0, 1};
+  // The last start in the reversed box is the first occurrence in the box itself.
+  return {box.size() - lastStart - longest, longest + 1};
 }
 
 }  // namespace tracking

@@ -32,6 +32,10 @@ TEST(LocateNumber, Cases) {
       {"number unchanged in the box", u"电话:13812345678 王", u"13812345678", 3, 11},
       {"area code followed by a dash", u"电话:021-62345678", u"02162345678", 7, 8},
       {"nothing found selects the first character", u"abc", u"999", 0, 1},
+      {"the longest piece wins over a shorter one found earlier", u"x2345y12345", u"123456", 6, 6},
+      {"a piece standing twice is taken where it first stands", u"7123 7123", u"71234", 0, 5},
+      {"repeated digits", u"a000000", u"0000", 1, 4},
+      {"an empty number selects the first character", u"abc", u"", 0, 1},
   };
   for (const auto& c : cases) {
     const auto selection = tracking::LocateNumber(c.box, c.number);
