@@ -124,6 +124,7 @@ Fault::Mode ModeFromName(const std::string& name) {
   if (name == "unavailable") return Fault::Mode::kUnavailable;
   if (name == "reset") return Fault::Mode::kReset;
   if (name == "stall") return Fault::Mode::kStall;
+  if (name == "late") return Fault::Mode::kLate;
   if (name == "truncate") return Fault::Mode::kTruncate;
   if (name == "oversize") return Fault::Mode::kOversize;
   if (name == "error500") return Fault::Mode::kServerError;
@@ -211,7 +212,9 @@ void Server::Serve(int fd) {
       fault = TakeFault(request);
       response = Answer(request, fault);
     }
-    if (fault.delayMs > 0 && !socket.WaitQuietly(fault.delayMs, buffer)) {
+    if (fault.mode == Fault::Mode::kLate) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+    } else if (fault.delayMs > 0 && !socket.WaitQuietly(fault.delayMs, buffer)) {
       // The client gave up on this request (it closed, or sent its next request on the
       // same connection): drop the connection rather than let the late answer be read
       // as the answer to that next request.

@@ -21,12 +21,15 @@ struct Response {
 // How the next answer misbehaves. A request's own "sim_mode", "sim_delay" and
 // "sim_bytes" query values override what /__sim/arm set.
 //
-// A delay alone answers late. "stall" holds the request for the delay and then closes
-// the connection without answering: use it for answers that never come in time. A late
-// answer to a client that already gave up would sit on a connection the client may
-// pool and be read as the answer to its next request.
+// A delay alone answers late, unless the client gives up first (closes, or sends its
+// next request on the connection): then the connection is dropped unanswered. "stall"
+// holds the request for the delay and then closes the connection without answering:
+// use it for answers that never come in time. "late" holds the request for the delay
+// whatever the client does, then answers on the same connection and keeps serving it:
+// a client that gave up without closing reads that late answer where it expects the
+// answer to its next request.
 struct Fault {
-  enum class Mode { kNone, kUnavailable, kReset, kTruncate, kOversize, kServerError, kStall };
+  enum class Mode { kNone, kUnavailable, kReset, kTruncate, kOversize, kServerError, kStall, kLate };
   Mode mode = Mode::kNone;
   int delayMs = 0;
   long long bytes = 64LL << 20;  // size of an oversized body

@@ -102,6 +102,20 @@ TEST_F(SimServer, FaultModes) {
   EXPECT_EQ(big.size() - (big.find("\r\n\r\n") + 4), 300000u);
 }
 
+// A late answer comes after the delay on the connection it was asked on, also when the
+// client sent its next request meanwhile, and that next request is answered after it.
+TEST_F(SimServer, LateAnswerComesOnTheSameConnectionBeforeTheNextOne) {
+  const std::string answer = Exchange(
+      "GET /pages/utf8.html?sim_mode=late&sim_delay=300 HTTP/1.1\r\nHost: x\r\n\r\n"
+      "GET /pages/ascii.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const size_t late = answer.find("<html>");
+  const size_t next = answer.find("{\"status\":\"200\"");
+  ASSERT_NE(late, std::string::npos) << answer;
+  ASSERT_NE(next, std::string::npos) << answer;
+  EXPECT_LT(late, next);
+  EXPECT_EQ(answer.find("<reset>"), std::string::npos);
+}
+
 TEST_F(SimServer, ArmedFaultAppliesToTheNextRequestsOnly) {
   Get("/__sim/arm?mode=unavailable&times=1");
   EXPECT_NE(Get("/pages/ascii.txt").find("503"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "charset.h"
 #include "com_error.h"
@@ -85,22 +86,53 @@ std::u16string ResponseText(Dispatch& request) {
   return text;
 }
 
-// Aborts a request that ran out of time, so its late answer cannot arrive on a pooled
-// connection and be taken for the answer to a later request.
-std::u16string Abandon(Dispatch& request, std::u16string_view failureText) {
+// Requests that ran out of time, kept until their answers arrive. The request object
+// pools connections: one given up on (even aborted) may go back to the pool while the
+// server still owes its answer, and a later request sent on it reads that late answer
+// as its own. Kept alive, the request reads its late answer itself and only then hands
+// the connection back clean. Never destroyed at exit: COM may be gone by then.
+std::vector<Dispatch>& AbandonedRequests() {
+  static auto* requests = new std::vector<Dispatch>;
+  return *requests;
+}
+
+// How many given-up requests are kept at most; beyond that the oldest is aborted.
+constexpr size_t kMostAbandoned = 8;
+
+void Abort(Dispatch& request) {
   try {
     request.Call(L"abort");
-    win::PumpPendingMessages();
   } catch (const win::ComError&) {
     // Nothing more can be done for a request that cannot be aborted.
   }
-  return std::u16string(failureText);
 }
 
-}  // namespace
+// Releases the given-up requests whose late answers have arrived.
+void ReleaseAnsweredRequests() {
+  auto& requests = AbandonedRequests();
+  std::erase_if(requests, [](Dispatch& request) {
+    try {
+      return request.Get(L"readyState").AsLong() == kDone;
+    } catch (const win::ComError&) {
+      return true;
+    }
+  });
+}
+
+std::u16string Abandon(Dispatch& request, std::u16string_view failureText) {
+  ReleaseAnsweredRequests();
+  auto& requests = AbandonedRequests();
+  if (requests.size() >= kMostAbandoned) {
+    Abort(requests.front());
+    requests.erase(requests.begin());
+  }
+  requests.push_back(std::move(request));
+  return std::u16string(failureText);
+}}  // namespace
 
 std::u16string HttpGet(std::u16string_view url, std::u16string_view host,
                        std::u16string_view referer) {
+  ReleaseAnsweredRequests();
   Dispatch request = Dispatch::Create(L"MSXML2.XMLHTTP");
   request.Call(L"open", Variant::FromText(L"GET"), Text(url), Variant::FromBool(true));
   if (!host.empty() && !referer.empty()) {
@@ -123,6 +155,7 @@ std::u16string HttpGet(std::u16string_view url, std::u16string_view host,
 }
 
 std::u16string HttpPost(std::u16string_view url, std::u16string_view body) {
+  ReleaseAnsweredRequests();
   Dispatch request = Dispatch::Create(L"Microsoft.XMLHTTP");
   request.Call(L"open", Variant::FromText(L"post"), Text(url), Variant::FromBool(true));
   // The request object sends the body as UTF-8, so its length is counted in those bytes.

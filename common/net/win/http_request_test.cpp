@@ -45,7 +45,8 @@ class HttpRequest : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     sim_.Disarm();
     sim_.Clear();
-    SetLimit("1500");
+    // Generous, so a slow machine still sees the answer; the time-out tests shorten it.
+    SetLimit("20000");
   }
   void TearDown() override {
     sim_.Disarm();
@@ -215,13 +216,15 @@ TEST_F(HttpRequest, MessagesPostedDuringTheWaitAreHandledBeforeItReturns) {
   PostMessageW(window.get(), WM_APP, 0, 0);
   const std::u16string outer = net::HttpGet(Url("/pages/ascii.txt?sim_delay=300"), u"", u"");
 
+  // The nested request ran to its answer inside the outer wait; both reached the
+  // stand-in, in whichever order the request objects sent them.
   EXPECT_TRUE(probe.handled);
   EXPECT_EQ(probe.nestedAnswer, u"<p>\U00020000 字 \U0001F600</p>\n");
   EXPECT_EQ(outer, u"{\"status\":\"200\",\"message\":\"ok\"}");
-  const auto log = sim_.Log();
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].query, "sim_delay=300");
-  EXPECT_EQ(log[1].path, "/pages/utf8-4byte.html");
+  std::vector<std::string> received;
+  for (const auto& request : sim_.Log()) received.push_back(request.path + "?" + request.query);
+  EXPECT_THAT(received, ::testing::UnorderedElementsAre("/pages/ascii.txt?sim_delay=300",
+                                                         "/pages/utf8-4byte.html?"));
 }
 
 // Answers that leave their connection closed, reset or still waiting. The request object
@@ -238,6 +241,7 @@ TEST_F(HttpFault, LargeAnswerArrivesWhole) {
 }
 
 TEST_F(HttpFault, SlowAnswersGiveTheTimeoutTexts) {
+  SetLimit("1500");
   EXPECT_EQ(net::HttpGet(Url("/pages/ascii.txt?sim_mode=stall&sim_delay=4000"), u"", u""),
             net::kGetTimedOut);
   EXPECT_EQ(net::HttpPost(Url("/pages/ascii.txt?sim_mode=stall&sim_delay=4000"), u"a=1"),
@@ -245,6 +249,22 @@ TEST_F(HttpFault, SlowAnswersGiveTheTimeoutTexts) {
   // The late answers must not be taken for the answers to the next requests.
   EXPECT_EQ(net::HttpGet(Url("/pages/empty.txt"), u"", u""), u"");
   EXPECT_EQ(net::HttpPost(Url("/pages/empty.txt"), u"a=1"), u"");
+}
+
+// A request that ran out of time is given up for good: its answer, sent later on the
+// same connection, is never read as the answer to the next request.
+TEST_F(HttpFault, LateAnswersAreNotTakenForTheNextAnswers) {
+  SetLimit("1000");
+  EXPECT_EQ(net::HttpGet(Url("/pages/utf8.html?sim_mode=late&sim_delay=2500"), u"", u""),
+            net::kGetTimedOut);
+  EXPECT_EQ(net::HttpPost(Url("/pages/gb2312.html?sim_mode=late&sim_delay=2500"), u"a=1"),
+            net::kPostTimedOut);
+  // Let the late answers arrive before the next requests go out.
+  Sleep(3000);
+  SetLimit("20000");
+  EXPECT_EQ(net::HttpGet(Url("/pages/empty.txt"), u"", u""), u"");
+  EXPECT_EQ(net::HttpPost(Url("/pages/ascii.txt"), u"a=1"), u"{\"status\":\"200\",\"message\":\"ok\"}");
+  EXPECT_EQ(net::HttpGet(Url("/pages/utf8-4byte.html"), u"", u""), u"<p>\U00020000 字 \U0001F600</p>\n");
 }
 
 TEST_F(HttpFault, BrokenConnectionsGiveAFailureTextOrThePartialAnswer) {

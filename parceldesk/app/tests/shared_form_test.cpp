@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,17 @@ class SharedForm : public ::testing::Test {
   }
   static win::Variant Long(HWND window) {
     return win::Variant::FromLong(static_cast<long>(reinterpret_cast<std::intptr_t>(window)));
+  }
+  // The forms among the desktop's windows that belong to this process: other test
+  // programs show forms of their own on the same desktop at the same time.
+  static std::vector<HWND> OwnTopLevelForms() {
+    std::vector<HWND> own;
+    for (HWND form : controls::FindForms(GetDesktopWindow())) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(form, &process);
+      if (process == GetCurrentProcessId()) own.push_back(form);
+    }
+    return own;
   }
   static std::wstring BoxText(HWND root) {
     HWND box = controls::FindControl(root, L"OrderSearchText");
@@ -69,11 +81,36 @@ TEST_F(SharedForm, LoadModWithoutAHostWindowKeepsATopLevelForm) {
   win::Variant none = win::Variant::FromLong(0), unused1 = win::Variant::FromLong(0),
                unused2 = win::Variant::FromText(L"");
   app.Call(L"LoadMod", none, unused1, unused2);
-  const auto forms = controls::FindForms(GetDesktopWindow());
-  ASSERT_FALSE(forms.empty());
+  const auto forms = OwnTopLevelForms();
+  ASSERT_EQ(forms.size(), 1u);
   EXPECT_EQ(GetAncestor(forms.front(), GA_PARENT), GetDesktopWindow());
   EXPECT_TRUE(IsWindowVisible(forms.front()));
   app.Call(L"UnloadMod");
+}
+
+// A host may destroy its window, and the form inside it, without calling UnloadMod
+// first; the next LoadMod must still get a form that works.
+TEST_F(SharedForm, HostDestroyingItsWindowWithoutUnloadModLeavesTheNextLoadWorking) {
+  auto app = win::Dispatch::Create(L"LanvoAppExpressApp.AppExpressDelivery");
+  win::Variant unused1 = win::Variant::FromLong(0), unused2 = win::Variant::FromText(L"");
+  HWND gone = MakeHost();
+  win::Variant h1 = Long(gone);
+  app.Call(L"LoadMod", h1, unused1, unused2);
+  ASSERT_EQ(controls::FindForms(gone).size(), 1u);
+  DestroyWindow(gone);
+
+  HWND host = MakeHost();
+  win::Variant h2 = Long(host);
+  app.Call(L"LoadMod", h2, unused1, unused2);
+  const auto forms = controls::FindForms(host);
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(BoxText(host), L"输入单号/买家收件地址后按 Enter 进行搜索");
+  win::Variant address = win::Variant::FromText(L"YT999");
+  app.Call(L"GetPaiSongFanwei", address);
+  EXPECT_EQ(BoxText(host), L"YT999");
+  app.Call(L"UnloadMod");
+  EXPECT_TRUE(controls::FindForms(host).empty());
+  DestroyWindow(host);
 }
 
 }  // namespace
