@@ -7,17 +7,13 @@
 
 #include "command_text.h"
 #include "handle.h"
+#include "text_convert.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   wchar_t logPath[MAX_PATH];
   DWORD length = GetEnvironmentVariableW(L"OPEN_RECORDER_LOG", logPath, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return 2;
-  std::wstring_view text = keyrelay::CommandText(GetCommandLineW());
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                 nullptr, nullptr);
-  std::string line(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), line.data(), size,
-                      nullptr, nullptr);
+  std::string line = win::ToUtf8(keyrelay::CommandText(GetCommandLineW()));
   line += '\n';
   win::Handle log(CreateFileW(logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -12,6 +12,7 @@
 
 #include "child_process.h"
 #include "key_relay.h"
+#include "text_convert.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ RelayRun RunKeyRelay(const std::wstring& tail, bool quotedName = true) {
   ChildProcess relay((quotedName ? Quoted(KeyRelayPath()) : KeyRelayPath()) + tail, false);
   DWORD code = relay.WaitAll();
   return {code, relay.ProcessesStarted()};
-}
-
-std::string Utf8(std::wstring_view text) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                 nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                      nullptr, nullptr);
-  return bytes;
 }
 
 std::string Hex(const std::string& bytes) {
@@ -158,6 +150,7 @@ TEST(KeyRelay, DeliversToTheWaitingWindowsBox) {
       {"a window whose title only starts alike is not the waiting window",
        L"--title 特殊授权等待 --box ThunderTextBox=旧", L" KEY-1", 1, {L"旧"}},
   };
+  ASSERT_EQ(FindWindowW(nullptr, kWaitingTitle), nullptr) << "a waiting window is already open";
   for (const DeliveryCase& c : cases) {
     SCOPED_TRACE(c.name);
     WaitingWindow waiting(c.standIn);
@@ -282,7 +275,7 @@ TEST(KeyRelay, OpensOnlyWebAddressesWithTheShellWhenNoWaitingWindowIsOpen) {
   };
   const Case cases[] = {
       {L"http://example.com/activate?key=ABC-123", 0, {"\"http://example.com/activate?key=ABC-123\""}},
-      {L"HTTPS://example.com/激活码", 0, {Utf8(L"\"HTTPS://example.com/激活码\"")}},
+      {L"HTTPS://example.com/激活码", 0, {win::ToUtf8(L"\"HTTPS://example.com/激活码\"")}},
       {recorder, 1, {}},
       {L"C:\\windows\\system32\\notepad.exe", 1, {}},
       {L"file:///" + recorder, 1, {}},
@@ -291,7 +284,7 @@ TEST(KeyRelay, OpensOnlyWebAddressesWithTheShellWhenNoWaitingWindowIsOpen) {
       {L"", 1, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.text));
+    SCOPED_TRACE(win::ToUtf8(c.text));
     RelayRun run = RunKeyRelay(L" " + c.text);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.processes, 1 + c.opened.size()) << "programs KeyRelay started, itself included";
