@@ -150,7 +150,7 @@ int Run() {
   }
   for (int w = 0; w < options->windows; ++w) {
     HWND form = CreateWindowExW(0, options->formClass.c_str(), options->title.c_str(),
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40 + 30 * w, 40 + 30 * w, 360,
+                                WS_OVERLAPPEDWINDOW, 40 + 30 * w, 40 + 30 * w, 360,
                                 80 + 30 * static_cast<int>(options->boxes.size()), nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
     if (!form) return 4;
@@ -163,6 +163,9 @@ int Run() {
       if (!hwnd) return 4;
       g_boxes.push_back({w, index++, box.className, hwnd});
     }
+    // Shown without taking the activation: other programs' tests may be typing into
+    // their own windows on the same desktop.
+    ShowWindow(form, SW_SHOWNOACTIVATE);
     char handle[32];
     wsprintfA(handle, "%lx", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(form)));
     WriteOut("window " + std::to_string(w) + " " + handle);
