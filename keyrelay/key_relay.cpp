@@ -36,9 +36,10 @@ HWND FindChild(HWND parent, const char* className, const char* title) {
 // title search compares, so that search can take a full box for an empty one. Reads at
 // most one byte more than `text` needs.
 bool HasText(HWND window, const std::string& text) {
+  // The length may be an upper bound (a Unicode window asked for bytes), never short.
   auto length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
-  if (length < 0 || static_cast<size_t>(length) != text.size()) return false;
-  if (text.empty()) return true;
+  if (text.empty()) return length == 0;
+  if (length < static_cast<LRESULT>(text.size())) return false;
   std::string actual(text.size() + 2, '\0');
   auto copied = SendMessageA(window, WM_GETTEXT, actual.size(), reinterpret_cast<LPARAM>(actual.data()));
   if (copied < 0 || static_cast<size_t>(copied) != text.size()) return false;
