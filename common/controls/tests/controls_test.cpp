@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "border_color.h"
+#include "busy_strip.h"
 #include "form.h"
 #include "label.h"
 #include "list_box.h"
@@ -29,6 +30,28 @@ void Pump(int milliseconds) {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     Sleep(1);
   }
+}
+
+// Dispatches messages until `done` holds. The cap only keeps a broken build from
+// hanging: no outcome depends on how fast the machine is.
+template <typename Condition>
+bool PumpUntil(Condition done) {
+  const DWORD cap = GetTickCount() + 20000;
+  while (!done()) {
+    if (static_cast<long>(cap - GetTickCount()) <= 0) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(1);
+  }
+  return true;
+}
+
+// The colour at a point of a window as the screen shows it.
+COLORREF ShownPixel(HWND window, int x, int y) {
+  HDC dc = GetWindowDC(window);
+  const COLORREF colour = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return colour;
 }
 
 TEST(Controls, SettingTextOrIndexRaisesTheEvents) {
@@ -65,8 +88,40 @@ TEST(Controls, BulkFilledListsKeepOrderAndBehaveAsBefore) {
   list.SetListIndex(2);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(list.List(list.ListIndex()), L"圆通速递");
-  // Drawing is on again after the fill.
-  EXPECT_TRUE(GetWindowLongW(list.Hwnd(), GWL_STYLE) & WS_VISIBLE);
+}
+
+// Drawing is on again after a bulk fill: an entry added afterwards shows at once, with
+// nothing else asking for a repaint. (The window style cannot tell: Wine keeps
+// WS_VISIBLE while drawing is off.)
+TEST(Controls, ABulkFilledListDrawsWhatIsAddedAfterwards) {
+  TestForm form;
+  ListBox list(form, form.Hwnd(), L"List", {0, 0, 3000, 2400}, true);
+  ShowWindow(form.Hwnd(), SW_SHOWNA);
+  list.AddItems({L"a", L"b"});
+  UpdateWindow(form.Hwnd());
+  RECT row{};
+  ASSERT_NE(SendMessageW(list.Hwnd(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+  OffsetRect(&row, 0, row.bottom - row.top);
+  // The third row is empty before the entry comes.
+  POINT topLeft{row.left, row.top};
+  MapWindowPoints(list.Hwnd(), nullptr, &topLeft, 1);
+  RECT frame{};
+  GetWindowRect(list.Hwnd(), &frame);
+  const int x0 = topLeft.x - frame.left, y0 = topLeft.y - frame.top;
+  const auto darkPixels = [&] {
+    int dark = 0;
+    for (int y = y0; y < y0 + (row.bottom - row.top); ++y) {
+      for (int x = x0; x < x0 + 40; ++x) {
+        const COLORREF c = ShownPixel(list.Hwnd(), x, y);
+        if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 384) ++dark;
+      }
+    }
+    return dark;
+  };
+  ASSERT_EQ(darkPixels(), 0) << "the list was not drawn (white) after the fill";
+  list.AddItem(L"WWW");
+  // Only the list's own repaint (no RedrawWindow, no UpdateWindow of ours) draws the text.
+  EXPECT_TRUE(PumpUntil([&] { return darkPixels() > 0; })) << "the entry added after the fill never showed";
 }
 
 TEST(Controls, KeyPressCanSwallowOrReplaceAKey) {
@@ -125,12 +180,9 @@ TEST(BorderColor, SubclassesOnceRecolorsAllAndRestoresOnDestroy) {
   ShowWindow(form.Hwnd(), SW_SHOWNA);
   UpdateWindow(form.Hwnd());
   SendMessageW(a.Hwnd(), WM_NULL, 0, 0);
-  HDC dc = GetWindowDC(a.Hwnd());
-  const COLORREF corner = GetPixel(dc, 0, 0);
-  ReleaseDC(a.Hwnd(), dc);
-  if (corner != CLR_INVALID) {
-    EXPECT_EQ(corner, RGB(200, 0, 0));
-  }
+  const COLORREF corner = ShownPixel(a.Hwnd(), 0, 0);
+  ASSERT_NE(corner, CLR_INVALID) << "the frame's pixels cannot be read";
+  EXPECT_EQ(corner, RGB(200, 0, 0));
 
   const HWND window = a.Hwnd();
   SendMessageW(window, WM_DESTROY, 0, 0);
@@ -154,14 +206,16 @@ TEST(LoadGif, KeepsOneFramesSizeAndResumesWhereItStopped) {
   gif.SetGif(true);
   gif.SetGif(true);
   EXPECT_TRUE(gif.Gif());
-  Pump(440);
-  const int afterRun = gif.FrameIndex();
+  // Run past the first frames, so a restart at frame 0 cannot pass for going on.
+  ASSERT_TRUE(PumpUntil([&] { return gif.FrameIndex() >= 3; }));
   gif.SetGif(false);
+  const int afterRun = gif.FrameIndex();
   Pump(200);
   EXPECT_EQ(gif.FrameIndex(), afterRun);  // frozen
   gif.SetGif(true);
-  Pump(60);
-  EXPECT_NE(gif.FrameIndex(), afterRun);  // continues from the next frame
+  EXPECT_EQ(gif.FrameIndex(), afterRun);
+  ASSERT_TRUE(PumpUntil([&] { return gif.FrameIndex() != afterRun; }));
+  EXPECT_EQ(gif.FrameIndex(), (afterRun + 1) % kBusyFrames);  // the very next frame
 }
 
 }  // namespace
