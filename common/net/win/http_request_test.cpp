@@ -267,6 +267,27 @@ TEST_F(HttpFault, LateAnswersAreNotTakenForTheNextAnswers) {
   EXPECT_EQ(net::HttpGet(Url("/pages/utf8-4byte.html"), u"", u""), u"<p>\U00020000 字 \U0001F600</p>\n");
 }
 
+// A WM_QUIT that arrives while a request waits (the host is closing) ends the wait at
+// once with the failure text, and stays in the queue for the host's own loop.
+TEST_F(HttpFault, QuitDuringAWaitEndsItAndIsPostedAgain) {
+  struct Case {
+    std::u16string (*request)(const std::u16string&);
+    std::u16string failure;
+    int exitCode;
+  } cases[] = {
+      {[](const std::u16string& url) { return net::HttpGet(url, u"", u""); }, net::kGetTimedOut, 7},
+      {[](const std::u16string& url) { return net::HttpPost(url, u"a=1"); }, net::kPostTimedOut, 8},
+  };
+  for (const auto& c : cases) {
+    PostQuitMessage(c.exitCode);
+    // The limit stays long: only the quit can end this wait before the answer comes.
+    EXPECT_EQ(c.request(Url("/pages/ascii.txt?sim_delay=3000")), c.failure);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << c.exitCode;
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(c.exitCode));
+  }
+}
+
 TEST_F(HttpFault, BrokenConnectionsGiveAFailureTextOrThePartialAnswer) {
   const auto reset = net::HttpGet(Url("/pages/ascii.txt?sim_mode=reset"), u"", u"");
   EXPECT_THAT(reset, AnyOf(Eq(u""), Eq(net::kGetTimedOut)));
