@@ -51,15 +51,9 @@ std::string FromUtf16(std::u16string_view text) {
   char* in = raw.data();
   size_t left = raw.size();
   while (!ConvertRun(cd.get(), in, left, out)) {
-    // Skip the character the code page lacks (a surrogate pair counts as one).
-    char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
-                                          (static_cast<unsigned char>(in[1]) << 8));
-    size_t skip = 2;
-    if (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) {
-      char16_t next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
-                                            (static_cast<unsigned char>(in[3]) << 8));
-      if (next >= 0xDC00 && next <= 0xDFFF) skip = 4;
-    }
+    // Skip the code unit the code page lacks. Like the platform's own conversion, each
+    // half of a surrogate pair counts on its own, so byte lengths agree in both builds.
+    const size_t skip = 2;
     out.push_back('?');
     in += skip;
     left -= skip;

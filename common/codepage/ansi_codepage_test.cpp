@@ -39,4 +39,43 @@ TEST(AnsiCodePage, DoubleByteCharacters) {
   EXPECT_FALSE(ansi::IsDoubleByte(u'\u0E01'));
 }
 
+// Bytes that are no GBK character decode to U+FFFD, one for each byte that cannot
+// start a character, in both builds alike.
+TEST(AnsiCodePage, InvalidBytesDecodeToTheReplacementCharacter) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"a byte no character starts with", "a\xFF" "b", u"a\uFFFD" "b"},
+      {"a lead byte at the end", "ab\x81", u"ab\uFFFD"},
+      {"a lead byte before a space", "\x81 a", u"\uFFFD a"},
+      {"a pair GBK leaves unassigned", "\xAA\xA1", u"\uFFFD\uFFFD"},
+      {"the euro sign's single byte", "\x80", u"\u20AC"},
+      {"a lead byte before a control character", "\xB0\x0A" "x", u"\uFFFD\nx"},
+      {"valid text around them", "\xC9\xCF\xFF\xBA\xA3", u"上\uFFFD海"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ansi::ToUtf16(c.bytes), c.text) << c.what;
+    EXPECT_EQ(ansi::Gb2312ToUtf16(c.bytes), c.text) << c.what;
+  }
+}
+
+// Each UTF-16 unit the code page lacks becomes one "?" (so a character beyond the
+// basic plane becomes two), in both builds alike.
+TEST(AnsiCodePage, EachUnencodableUnitBecomesOneQuestionMark) {
+  const struct {
+    std::u16string text;
+    std::string bytes;
+  } cases[] = {
+      {u"\u0E01", "?"},
+      {u"上\u0E01海", "\xC9\xCF?\xBA\xA3"},
+      {u"a\U0001F600b", "a??b"},
+      {std::u16string{char16_t{0xD800}, u'x'}, "?x"},  // a lone surrogate
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ansi::FromUtf16(c.text), c.bytes) << testing::PrintToString(c.text);
+  }
+}
+
 }  // namespace

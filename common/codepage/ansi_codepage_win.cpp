@@ -17,13 +17,51 @@ std::string FromUtf16(std::u16string_view text) {
 
 namespace {
 
+// Characters of the private use area: the platform's table gives them to byte pairs
+// (and the byte 0xFF) that GBK leaves unassigned. They decode as invalid, as in the
+// native build.
+bool IsPrivateUse(char16_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+// Decodes strictly; false on any invalid or unassigned sequence.
+bool DecodeStrictly(UINT codePage, std::string_view bytes, std::u16string& out) {
+  const int count = static_cast<int>(bytes.size());
+  const int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), count, nullptr, 0);
+  if (size <= 0) return false;
+  out.assign(static_cast<size_t>(size), u'\0');
+  MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), count,
+                      reinterpret_cast<wchar_t*>(out.data()), size);
+  for (char16_t c : out) {
+    if (IsPrivateUse(c)) return false;
+  }
+  return true;
+}
+
+// Left to itself the platform turns a bad sequence into "?" or a private character and
+// may swallow the byte after a lone lead byte (a line break, say). Here each byte that
+// starts no character becomes U+FFFD and decoding goes on with the next byte.
 std::u16string Decode(UINT codePage, std::string_view bytes) {
   if (bytes.empty()) return {};
-  const int count = static_cast<int>(bytes.size());
-  int size = MultiByteToWideChar(codePage, 0, bytes.data(), count, nullptr, 0);
-  std::u16string out(static_cast<size_t>(size), u'\0');
-  MultiByteToWideChar(codePage, 0, bytes.data(), count, reinterpret_cast<wchar_t*>(out.data()),
-                      size);
+  std::u16string out;
+  if (DecodeStrictly(codePage, bytes, out)) return out;
+  out.clear();
+  std::u16string one;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      out.push_back(byte);
+      ++i;
+    } else if (DecodeStrictly(codePage, bytes.substr(i, 1), one) && one.size() == 1) {
+      out += one;
+      ++i;
+    } else if (i + 1 < bytes.size() && DecodeStrictly(codePage, bytes.substr(i, 2), one) &&
+               one.size() == 1) {
+      out += one;
+      i += 2;
+    } else {
+      out.push_back(u'\uFFFD');
+      ++i;
+    }
+  }
   return out;
 }
 
