@@ -38,6 +38,19 @@ TEST(Outlets, RecordsInAnswerOrder) {
   EXPECT_EQ(second.refuseArea, u"");
 }
 
+// The areas are cut from the answer before tags are removed: a "<" inside an area is
+// text, not the start of a tag that would run on to the next ">" in the answer.
+TEST(Outlets, ALessThanSignInsideAnAreaStaysText) {
+  const auto records = outlets::Outlets(
+      u"{\"netList\":[{\"address\":\"张杨路500号\",\"id\":1,\"name\":\"申通快递浦东分部\","
+      u"\"tel\":\"021-58301234\",\"workArea\":\"距离<5公里内派送\","
+      u"\"refuseArea\":\"<b>陆家嘴</b>写字楼\",\"x\":0}],\"total\":1}");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].workArea, u"距离<5公里内派送");
+  EXPECT_EQ(records[0].refuseArea, u"陆家嘴写字楼");
+  EXPECT_EQ(records[0].tel, u"021-58301234");
+}
+
 TEST(Outlets, KeysBeforeAddressAreReadFromTheNextPiece) {
   const auto records = outlets::Outlets(
       u"{\"netList\":[{\"id\":1,\"name\":\"甲网点\",\"address\":\"甲路1号\",\"tel\":\"021-1\",\"x\":0},"
