@@ -56,6 +56,15 @@ class OutletSearch(unittest.TestCase):
         self.assertEqual(dump["OrderSearchText"]["text"], ADDRESS)
         self.assertEqual(posted_bodies(), [body()])
 
+    def test_an_address_no_company_serves(self):
+        dump = search_in("西藏自治区 拉萨市 城关区 北京中路1号")
+        self.assertEqual(dump["Label4"]["text"], "没有符合查询条件的快递分公司。")
+        self.assertEqual(dump["Label4"]["color"], 0)
+        self.assertFalse(dump["Combo1"]["visible"])
+        self.assertEqual(dump["Combo1"]["items"], [])
+        self.assertEqual(dump["List2"]["items"], [])
+        self.assertEqual(len(posted_bodies()), 1)
+
     def test_picking_a_company_lists_its_outlets(self):
         dump = search("--click", "Combo1:0", "--idle")
         self.assertEqual(dump["List1"]["items"],

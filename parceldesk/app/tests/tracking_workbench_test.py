@@ -13,6 +13,12 @@ CLOCK = "2026-12-12 17:35:54"
 EPOCH = "1797096954"
 TOKEN = "3G56Z9M27A9U96T5T3U7U8Z65R0J1N23.eqnft28pag"
 SERVICE = os.environ.get("PARCELDESK_SERVICE", "")
+# The result box after the query for the number of one company (yunda).
+ONE_COMPANY_BOX = ("3101234567890 快递公司代码:yunda"
+                   "\r\n2026-12-02 09:10:21  [上海市]已签收,签收人是本人"
+                   "\r\n2026-12-02 07:30:02  [上海市]浦东新区张江公司派件员王师傅13812345678正在派件"
+                   "\r\n2026-12-01 22:15:40  [上海市]快件到达上海浦东分拨中心"
+                   "\r\n2026-12-01 08:02:11  [杭州市]快件离开杭州分拨中心已发往上海")
 
 
 def sim(path):
@@ -70,12 +76,7 @@ class Tracking(unittest.TestCase):
     def test_a_number_of_one_company(self):
         dump = track("3101234567890")
         box = dump["RichTextBox2"]
-        self.assertEqual(box["text"],
-                         "3101234567890 快递公司代码:yunda"
-                         "\r\n2026-12-02 09:10:21  [上海市]已签收,签收人是本人"
-                         "\r\n2026-12-02 07:30:02  [上海市]浦东新区张江公司派件员王师傅13812345678正在派件"
-                         "\r\n2026-12-01 22:15:40  [上海市]快件到达上海浦东分拨中心"
-                         "\r\n2026-12-01 08:02:11  [杭州市]快件离开杭州分拨中心已发往上海")
+        self.assertEqual(box["text"], ONE_COMPANY_BOX)
         self.assertEqual(dump["Label4"]["text"], "搜索到yunda快递返回的数据")
         self.assertFalse(dump["Combo1"]["visible"])
         self.assertFalse(dump["LoadGif"]["visible"])
@@ -160,12 +161,38 @@ class Tracking(unittest.TestCase):
 
     def test_enter_again_while_a_query_waits(self):
         sim("/__sim/arm?path=/query&delay=1500&times=1")
-        # Both presses are queued: the second runs inside the first one's wait.
-        dump = track("3101234567890", "--key", "enter")
+        # The second Enter comes from a timer 600 ms after the first, while the first
+        # query still waits for its slow answer: the nested search runs to its end
+        # inside that wait, and the outer one, answered last, writes the box afresh.
+        (dump,) = workbench.run_workbench(
+            "--focus", "OrderSearchText", "--type", "3101234567890",
+            "--after", "600", "--key", "enter", "--key", "enter", "--idle", "--dump")
         self.assertEqual(dump["AppForm"]["lastSearch"]["count"], 2)
-        self.assertTrue(dump["RichTextBox2"]["text"].startswith(
-            "3101234567890 快递公司代码:yunda\r\n2026-12-02 09:10:21"))
+        # One history, not the nested one's followed by the outer one's.
+        self.assertEqual(dump["RichTextBox2"]["text"], ONE_COMPANY_BOX)
         self.assertFalse(dump["LoadGif"]["visible"])
+        self.assertEqual(sorted(r["path"] for r in sim_log()),
+                         ["/autonumber/auto", "/autonumber/auto", "/query", "/query"])
+
+    def test_a_company_pick_while_a_query_waits(self):
+        sim("/__sim/arm?path=/query&delay=1500&times=1")
+        # The first company's query (started by the list's own selection) is slow; the
+        # user picks the second company in the middle of its wait.
+        (dump,) = workbench.run_workbench(
+            "--focus", "OrderSearchText", "--type", "75312345678901",
+            "--after", "600", "--click", "Combo1:1", "--key", "enter", "--idle", "--dump")
+        # The pick ran to its end inside the wait; the slow query and the outer one,
+        # both for the first company, returned after it and left that company's history.
+        self.assertEqual(dump["RichTextBox2"]["text"],
+                         "75312345678901 快递公司代码:zhongtong"
+                         "\r\n2026-12-04 10:20:30  [深圳市]快件离开深圳转运中心")
+        self.assertEqual(dump["Combo1"]["items"], ["zhongtong", "shentong"])
+        self.assertTrue(dump["Combo1"]["visible"])
+        self.assertFalse(dump["LoadGif"]["visible"])
+        self.assertEqual(dump["AppForm"]["lastSearch"]["count"], 3)
+        queries = sorted(r["query"] for r in sim_log() if r["path"] == "/query")
+        self.assertEqual(queries, sorted([query("zhongtong", "75312345678901")] * 2
+                                         + [query("shentong", "75312345678901")]))
 
     def test_host_unloads_while_a_query_waits(self):
         sim("/__sim/arm?path=/query&delay=2000&times=1")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,7 +25,10 @@ ToolRun RunTool(const std::vector<std::string>& args) {
 // A fresh directory for files a test writes, removed afterwards.
 class TempDir {
 public:
-  TempDir() : path_(std::filesystem::temp_directory_path() / ("qrtool-test-" + std::to_string(counter_++))) {
+  // The name is this run's own: other runs of these tests share the temporary folder.
+  TempDir()
+      : path_(std::filesystem::temp_directory_path() /
+              ("qrtool-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter_++))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
