@@ -289,10 +289,14 @@ TEST_F(HttpFault, QuitDuringAWaitEndsItAndIsPostedAgain) {
 }
 
 TEST_F(HttpFault, BrokenConnectionsGiveAFailureTextOrThePartialAnswer) {
+  // A reset may end in the time-out text, so this part waits only briefly.
+  SetLimit("2000");
   const auto reset = net::HttpGet(Url("/pages/ascii.txt?sim_mode=reset"), u"", u"");
   EXPECT_THAT(reset, AnyOf(Eq(u""), Eq(net::kGetTimedOut)));
   const auto resetPost = net::HttpPost(Url("/pages/ascii.txt?sim_mode=reset"), u"a=1");
   EXPECT_THAT(resetPost, AnyOf(Eq(u""), Eq(net::kPostTimedOut)));
+
+  SetLimit("20000");
 
   const auto truncated = net::HttpGet(Url("/pages/utf8.html?sim_mode=truncate"), u"", u"");
   EXPECT_FALSE(truncated.empty());
