@@ -149,7 +149,11 @@ class OutletSearch(unittest.TestCase):
                          ["申通快递浦东张杨路分部", "申通快递陆家嘴营业部", "申通快递花木营业部"])
         self.assertEqual(dump["Label4"]["text"],
                          "申通快递 中查询到了3条符合条件的快递分公司。您还可以选择其他快递")
-        self.assertEqual(posted_bodies(), [body(), body("1101"), body("1102")])
+        # The first search had ended before the picks; the two picks overlap, so the
+        # order in which their requests arrived proves nothing.
+        posted = posted_bodies()
+        self.assertEqual(posted[0], body())
+        self.assertEqual(sorted(posted[1:]), sorted([body("1101"), body("1102")]))
 
     def test_host_unloads_while_a_search_waits(self):
         sim("/__sim/arm?path=/network/www/searchapi.do&delay=2000&times=1")
