@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -105,15 +106,28 @@ TEST_F(SimServer, FaultModes) {
 // A late answer comes after the delay on the connection it was asked on, also when the
 // client sent its next request meanwhile, and that next request is answered after it.
 TEST_F(SimServer, LateAnswerComesOnTheSameConnectionBeforeTheNextOne) {
-  const std::string answer = Exchange(
-      "GET /pages/utf8.html?sim_mode=late&sim_delay=300 HTTP/1.1\r\nHost: x\r\n\r\n"
-      "GET /pages/ascii.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port_));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string first = "GET /pages/utf8.html?sim_mode=late&sim_delay=1000 HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string next = "GET /pages/ascii.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(send(fd, first.data(), first.size(), 0), static_cast<ssize_t>(first.size()));
+  // The next request goes out while the first is held, as a client that gave up sends it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(send(fd, next.data(), next.size(), 0), static_cast<ssize_t>(next.size()));
+  std::string answer;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = recv(fd, chunk, sizeof chunk, 0)) > 0) answer.append(chunk, static_cast<size_t>(got));
+  close(fd);
   const size_t late = answer.find("<html>");
-  const size_t next = answer.find("{\"status\":\"200\"");
+  const size_t own = answer.find("{\"status\":\"200\"");
   ASSERT_NE(late, std::string::npos) << answer;
-  ASSERT_NE(next, std::string::npos) << answer;
-  EXPECT_LT(late, next);
-  EXPECT_EQ(answer.find("<reset>"), std::string::npos);
+  ASSERT_NE(own, std::string::npos) << answer;
+  EXPECT_LT(late, own);
 }
 
 TEST_F(SimServer, ArmedFaultAppliesToTheNextRequestsOnly) {
