@@ -1,5 +1,6 @@
 #include "steps.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -38,7 +39,37 @@ POINT Centre(HWND window) {
 }  // namespace
 
 StepRunner::StepRunner(HostWindow& host, Plugin& plugin, bool timings)
-    : host_(host), plugin_(plugin), timings_(timings) {}
+    : host_(host), plugin_(plugin), timings_(timings), pointer_(host.Hwnd()) {}
+
+// --hover NAME, --leave, --press NAME[:BUTTON], --release [NAME][:BUTTON],
+// --keydown NAME:KEY, --keyup NAME:KEY; false for any other step.
+bool StepRunner::RunPointerStep(const Step& step) {
+  const std::wstring& a = step.argument;
+  if (step.action == L"--hover") {
+    pointer_.Hover(Control(a));
+  } else if (step.action == L"--leave") {
+    pointer_.Leave();
+  } else if (step.action == L"--press" || step.action == L"--release") {
+    const auto parts = Split(a, L':');
+    if (parts.size() > 2) throw std::invalid_argument(win::ToUtf8(step.action) + " takes NAME[:BUTTON]");
+    HWND control = parts[0].empty() ? nullptr : Control(parts[0]);
+    const std::wstring button = parts.size() > 1 ? parts[1] : L"";
+    if (step.action == L"--press") {
+      if (!control) throw std::invalid_argument("--press needs a control name");
+      pointer_.Press(control, button);
+    } else {
+      pointer_.Release(control, button);
+    }
+  } else if (step.action == L"--keydown" || step.action == L"--keyup") {
+    const auto parts = Split(a, L':');
+    if (parts.size() != 2) throw std::invalid_argument(win::ToUtf8(step.action) + " takes NAME:KEY");
+    pointer_.Key(Control(parts[0]), parts[1], step.action == L"--keydown");
+  } else {
+    return false;
+  }
+  Settle();
+  return true;
+}
 
 void StepRunner::Timing(const char* what, double milliseconds) {
   if (timings_) std::fprintf(stderr, "{\"timing\":\"%s\",\"ms\":%.3f}\n", what, milliseconds);
@@ -61,6 +92,7 @@ void StepRunner::Run(const Step& step) {
     RunLater(step, std::exchange(delay_, 0));
     return;
   }
+  if (RunPointerStep(step)) return;
   const std::wstring& a = step.argument;
   const auto start = Clock::now();
   if (step.action == L"--call") {
@@ -191,6 +223,7 @@ void StepRunner::Click(const std::wstring& target, bool twice) {
     Settle();
     return;
   }
+  pointer_.CursorTo(window, at);
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(at.x, at.y));
   PostMessageW(window, WM_LBUTTONUP, 0, Point(at.x, at.y));
   if (twice) {
@@ -258,10 +291,17 @@ void StepRunner::Idle() {
 void StepRunner::Dump() {
   Settle();
   for (HWND form : controls::FindForms(host_.Hwnd())) {
-    const auto length = static_cast<size_t>(SendMessageW(form, controls::DescribeMessage(), 0, 0));
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
+    // One description per dump: controls report the events raised since the last one,
+    // so asking twice (size, then text) would lose them. A roomy buffer takes it at once.
+    std::wstring text(size_t{1} << 20, L'\0');
+    auto length = static_cast<size_t>(
+        SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data())));
+    if (length >= text.size()) {
+      text.assign(length + 1, L'\0');
+      length = static_cast<size_t>(
+          SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data())));
+    }
+    text.resize(std::min(length, text.size() - 1));
     const std::string utf8 = win::ToUtf8(text);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   }
