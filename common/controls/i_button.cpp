@@ -10,8 +10,9 @@
 
 #include "form.h"
 #include "json_line.h"
-#include "panel_class.h"
 #include "twips.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace controls {
 namespace {
@@ -137,6 +138,21 @@ win::Region MaskRegion(const Picture& mask, int width, int height, COLORREF mask
                                      reinterpret_cast<const RGNDATA*>(data.data())));
 }
 
+const wchar_t* ButtonClass() {
+  static const wchar_t* const name = [] {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof(cls);
+    cls.style = CS_DBLCLKS;
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
+    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    cls.lpszClassName = IButton::kWindowClass;
+    RegisterClassExW(&cls);
+    return IButton::kWindowClass;
+  }();
+  return name;
+}
+
 }  // namespace
 
 struct IButton::Frame {
@@ -146,7 +162,7 @@ struct IButton::Frame {
 
 IButton::IButton(Form& form, HWND container, std::wstring name, const Placement& place, bool visible)
     : Control(form, std::move(name), place, visible) {
-  Create(PanelClass(), WS_TABSTOP, 0, container);
+  Create(ButtonClass(), WS_TABSTOP, 0, container);
   if (!window_) return;
   const win::WindowDc windowDc(window_);
   surface_.reset(CreateCompatibleDC(windowDc.Get()));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "control_lookup.h"
+#include "i_button.h"
 #include "kit_protocol.h"
 #include "screenshot.h"
 #include "text_convert.h"
@@ -223,7 +224,8 @@ void StepRunner::Click(const std::wstring& target, bool twice) {
     Settle();
     return;
   }
-  pointer_.CursorTo(window, at);
+  // A self-drawn button looks for the cursor on itself, as under a person's click.
+  if (IsClass(window, controls::IButton::kWindowClass)) pointer_.CursorTo(window, at);
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(at.x, at.y));
   PostMessageW(window, WM_LBUTTONUP, 0, Point(at.x, at.y));
   if (twice) {
