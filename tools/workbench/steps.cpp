@@ -1,14 +1,15 @@
 #include "steps.h"
 
-#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "boundary.h"
 #include "control_lookup.h"
+#include "form_client.h"
 #include "i_button.h"
-#include "kit_protocol.h"
 #include "screenshot.h"
 #include "text_convert.h"
 
@@ -156,11 +157,13 @@ void CALLBACK StepRunner::RunLaterNow(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   StepRunner* runner = std::exchange(later_, nullptr);
   if (!runner) return;
-  try {
-    runner->Run(runner->laterStep_);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "workbench: deferred step failed: %s\n", e.what());
-  }
+  win::AtBoundary([runner] {
+    try {
+      runner->Run(runner->laterStep_);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "workbench: deferred step failed: %s\n", e.what());
+    }
+  });
 }
 
 void StepRunner::PostChar(wchar_t c) {
@@ -282,7 +285,7 @@ void StepRunner::Idle() {
     Settle();
     long outstanding = 0;
     for (HWND form : controls::FindForms(host_.Hwnd())) {
-      outstanding += static_cast<long>(SendMessageW(form, controls::OutstandingWorkMessage(), 0, 0));
+      outstanding += controls::OutstandingWork(form);
     }
     if (outstanding == 0) return;
     MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -293,18 +296,10 @@ void StepRunner::Idle() {
 void StepRunner::Dump() {
   Settle();
   for (HWND form : controls::FindForms(host_.Hwnd())) {
-    // One description per dump: controls report the events raised since the last one,
-    // so asking twice (size, then text) would lose them. A roomy buffer takes it at once.
-    std::wstring text(size_t{1} << 20, L'\0');
-    auto length = static_cast<size_t>(
-        SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data())));
-    if (length >= text.size()) {
-      text.assign(length + 1, L'\0');
-      length = static_cast<size_t>(
-          SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data())));
-    }
-    text.resize(std::min(length, text.size() - 1));
-    const std::string utf8 = win::ToUtf8(text);
+    // Asked once per dump: controls report the events raised since the last one.
+    const std::optional<std::wstring> text = controls::DescribeForm(form);
+    if (!text) continue;
+    const std::string utf8 = win::ToUtf8(*text);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   }
   std::fflush(stdout);
