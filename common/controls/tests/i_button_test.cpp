@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -377,6 +378,65 @@ TEST_F(ButtonTest, EnterClicksAtOnceAndSpaceClicksOnRelease) {
   SendMessageW(button->Hwnd(), WM_KEYDOWN, 'A', 1);
   SendMessageW(button->Hwnd(), WM_KEYUP, 'A', 0xC0000001);
   EXPECT_EQ(log, (Log{L"KeyDown65", L"KeyUP65"}));
+}
+
+TEST_F(ButtonTest, FocusDrawsTheFocusRectangleUntilTheNextPaint) {
+  auto button = Make(Skin(5));
+  // Pixels of the dotted rectangle along its top edge, 3 pixels in.
+  auto dotted = [&] {
+    UpdateWindow(button->Hwnd());
+    const win::WindowDc dc(button->Hwnd());
+    int changed = 0;
+    for (int x = 3; x < 97; ++x) changed += (GetPixel(dc.Get(), x, 3) & 0xFFFFFF) != AsColorRef(kFrameColours[0]);
+    return changed;
+  };
+  EXPECT_EQ(dotted(), 0);
+  SetFocus(button->Hwnd());
+  ASSERT_EQ(GetFocus(), button->Hwnd());
+  EXPECT_GT(dotted(), 20);
+  EXPECT_EQ(Shown(*button, 1, 1), AsColorRef(kFrameColours[0]));
+  button->cMouseAction(0, true);
+  EXPECT_EQ(dotted(), 0);
+}
+
+TEST_F(ButtonTest, DoubleClickShowsPressedAndLosingTheCaptureEndsAPress) {
+  auto button = Make(Skin(5));
+  button->DBClick = [this] { log.push_back(L"DBClick"); };
+  Over(*button);
+  Click(*button);
+  log.clear();
+  SendMessageW(button->Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(button->FrameOnShow(), 2);
+  Up(*button);
+  EXPECT_EQ(log, (Log{L"DBClick", L"MouseUp1"}));  // the second release is no click
+  EXPECT_EQ(button->FrameOnShow(), 1);
+
+  // A press whose mouse another window takes (a menu, a message box) is over.
+  Down(*button);
+  EXPECT_EQ(button->FrameOnShow(), 2);
+  SetCapture(form.Hwnd());
+  EXPECT_EQ(button->FrameOnShow(), 1);
+  ReleaseCapture();
+  Up(*button);
+  EXPECT_EQ(std::count(log.begin(), log.end(), L"Click"), 0);
+}
+
+TEST_F(ButtonTest, DesignValuesAreCutAtTheFirstShowAndASetCutsAtOnce) {
+  TestForm hidden;  // never shown
+  MemoryPropertyBag design({{L"BackPicture", Skin(5)}});
+  IButton button(hidden, hidden.Hwnd(), L"iButton1", {0, 0, 360, 360}, true);
+  button.ReadProperties(design);
+  EXPECT_EQ(button.FrameOnShow(), -1);
+  EXPECT_FLOAT_EQ(button.Width(), 360.0f);
+  button.SetBackPicture(Skin(5, 24, 24));
+  EXPECT_EQ(button.FrameOnShow(), 0);
+  EXPECT_EQ(button.Frames().width, 24);
+  EXPECT_FLOAT_EQ(button.Width(), 360.0f);
+  button.SetAutoSize(false);
+  button.Move(0, 0, 900, 300);
+  EXPECT_FLOAT_EQ(button.Width(), 900.0f);  // only AutoSize holds the skin's size
+  button.SetAutoSize(true);
+  EXPECT_FLOAT_EQ(button.Width(), 360.0f);
 }
 
 TEST_F(ButtonTest, TransparentButtonLetsTheMaskColourThrough) {
