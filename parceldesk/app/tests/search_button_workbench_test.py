@@ -90,7 +90,8 @@ class Keys(unittest.TestCase):
     def test_enter_on_the_button_searches_like_enter_in_the_box(self):
         (dump,) = workbench.run_workbench("--focus", "OrderSearchText", "--type", "SF 100 200",
                                           "--keydown", BUTTON + ":enter", "--dump")
-        # (The first hover tick, pointer away, raises MouseOut once at load.)
+        # The first hover tick, pointer away, raises MouseOut once after load, whenever
+        # it comes.
         keys = [e for e in button(dump)["events"] if e != "MouseOut"]
         self.assertEqual(keys[:2], ["KeyDown", "Click"])
         self.assertEqual(dump["AppForm"]["lastSearch"]["routine"], "GetWUliu")
@@ -102,7 +103,7 @@ class Keys(unittest.TestCase):
         self.assertEqual(button(down)["frame"], 2)
         self.assertNotIn("Click", button(down)["events"])
         self.assertEqual(button(up)["frame"], 0)
-        self.assertEqual(button(up)["events"], ["KeyUP", "Click"])
+        self.assertEqual([e for e in button(up)["events"] if e != "MouseOut"], ["KeyUP", "Click"])
         self.assertEqual(up["Label4"]["text"], workbench.NO_INPUT)
 
 
