@@ -46,6 +46,12 @@ def button(dump):
     return dump[BUTTON]
 
 
+def key_events(dump):
+    """The button's key and click events (the pointer's come whenever the hover timer
+    ticks)."""
+    return [e for e in button(dump)["events"] if e.startswith("Key") or e == "Click"]
+
+
 class Pointer(unittest.TestCase):
     def test_hover_press_release_show_frames_one_two_one(self):
         hovered, pressed, released = workbench.run_workbench(
@@ -88,22 +94,20 @@ class Pointer(unittest.TestCase):
 
 class Keys(unittest.TestCase):
     def test_enter_on_the_button_searches_like_enter_in_the_box(self):
-        (dump,) = workbench.run_workbench("--focus", "OrderSearchText", "--type", "SF 100 200",
+        (dump,) = workbench.run_workbench("--leave", "--focus", "OrderSearchText", "--type", "SF 100 200",
                                           "--keydown", BUTTON + ":enter", "--dump")
-        # The first hover tick, pointer away, raises MouseOut once after load, whenever
-        # it comes.
-        keys = [e for e in button(dump)["events"] if e != "MouseOut"]
-        self.assertEqual(keys[:2], ["KeyDown", "Click"])
+        self.assertEqual(key_events(dump)[:2], ["KeyDown", "Click"])
         self.assertEqual(dump["AppForm"]["lastSearch"]["routine"], "GetWUliu")
         self.assertEqual(dump["OrderSearchText"]["text"], "SF100200")
 
     def test_space_presses_on_key_down_and_clicks_on_key_up(self):
-        down, up = workbench.run_workbench("--leave", "--keydown", BUTTON + ":space", "--dump",
+        # The wait lets the first hover tick, which draws the normal look, pass first.
+        down, up = workbench.run_workbench("--leave", "--wait", "500", "--keydown", BUTTON + ":space", "--dump",
                                            "--keyup", BUTTON + ":space", "--dump")
         self.assertEqual(button(down)["frame"], 2)
         self.assertNotIn("Click", button(down)["events"])
         self.assertEqual(button(up)["frame"], 0)
-        self.assertEqual([e for e in button(up)["events"] if e != "MouseOut"], ["KeyUP", "Click"])
+        self.assertEqual(key_events(up), ["KeyUP", "Click"])
         self.assertEqual(up["Label4"]["text"], workbench.NO_INPUT)
 
 
