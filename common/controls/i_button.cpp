@@ -444,8 +444,8 @@ void IButton::Paint(int state) {
     // pixel's worth of twips right and down.
     const float textWidth = TwipsX(text.cx);
     const float textHeight = TwipsY(text.cy);
-    float x = std::round(Width() / 2 - textWidth / 2);
-    float y = std::round(Height() / 2 - textHeight / 2);
+    float x = std::nearbyint(Width() / 2 - textWidth / 2);
+    float y = std::nearbyint(Height() / 2 - textHeight / 2);
     if (state == 2) {
       x += kSkinTwipsPerPixel;
       y += kSkinTwipsPerPixel;
@@ -548,7 +548,9 @@ void IButton::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
   if (std::exchange(captured_, false)) ReleaseCapture();
   const bool over = PointerOver();
   if (over) {
-    if (wasDown && style_ == 1) value_ = !value_;
+    // Any left release over a toggle button flips it, the one ending a double click
+    // too.
+    if (style_ == 1) value_ = !value_;
     cMouseAction(1, true);
   } else {
     cMouseAction(0, true);
