@@ -203,6 +203,11 @@ TEST_F(ButtonTest, AutoSizedPushButtonShowsEachStatesFrame) {
     EXPECT_EQ(Shown(*button), AsColorRef(kFrameColours[state])) << "state " << state;
     EXPECT_EQ(Shown(*button, 98, 38), AsColorRef(kFrameColours[state])) << "state " << state;
   }
+  // The persistent image holds the look too.
+  const PicturePtr image = button->Image();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Width(), 100);
+  EXPECT_EQ(image->Height(), 40);
   button->SetEnabled(false);
   EXPECT_EQ(Shown(*button), AsColorRef(kFrameColours[3]));
   button->SetEnabled(true);
