@@ -556,6 +556,11 @@ TEST(MoreLineToolTip, TimesAreClampedAndReadBackFromTheWindow) {
     EXPECT_EQ(tip.VisibleTime(), c.read) << c.written;
     EXPECT_EQ(tip.DelayTime(), c.read) << c.written;
   }
+  // A second Create replaces the window rather than leaving the first one behind.
+  const HWND first = tip.Hwnd();
+  tip.Create(form.Hwnd());
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_TRUE(IsWindow(tip.Hwnd()));
   tip.Destroy();
   EXPECT_EQ(tip.Hwnd(), nullptr);
 }
