@@ -146,8 +146,10 @@ int Run(int argc, wchar_t** argv) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  g_served.clear();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) DestroyWindow(*it);
+  // Ending the process takes the windows with it; destroying visible top-level windows
+  // one by one waits on the display for each under Wine.
+  std::fflush(stdout);
+  TerminateProcess(GetCurrentProcess(), 0);
   return 0;
 }
 

@@ -120,51 +120,61 @@ TEST_F(ChatWindowTest, ABrokenChainBelowAFlashButtonGivesNoBrowser) {
 
 struct NameCase {
   const char* what;
-  std::vector<std::wstring> windows;  // window 0 is the chat window
+  std::vector<std::wstring> windows;  // the first line is the chat window
   std::wstring name;
 };
-
-class GetUserNameTest : public ChatWindowTest, public ::testing::WithParamInterface<NameCase> {};
-
-TEST_P(GetUserNameTest, ReadsTheBuyerFromThePageAddress) {
-  ChatSim sim(GetParam().windows);
-  SdkMod().ChatUserText = u"earlier";
-  EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), GetParam().name);
-}
 
 std::vector<std::wstring> Page(const std::wstring& url) {
   return {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||url=" + url};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GetUserNameTest,
-    ::testing::Values(
-        NameCase{"taobao_escaped_gbk", Page(L"http://wb.example/c?uid=cntaobao%D5%C5%C8%FD&t=1"), L"张三"},
-        NameCase{"alibaba_china", Page(L"http://wb.example/c?uid=cnalichn%C0%EEshop&t=1"), L"李shop(阿里中国站)"},
-        NameCase{"address_without_uid", Page(L"http://wb.example/c?t=1"), L""},
-        NameCase{"uid_last_parameter", Page(L"http://wb.example/c?t=1&uid=cntaobao%C0%EE"), L""},
-        NameCase{"default_style_sheet", Page(L"c.htm?cssname=default"), L""},
-        NameCase{"no_browser_keeps_the_earlier_name", {L"Frame|chat", L" Pane|", L"  Static|x"}, L"earlier"},
-        NameCase{"hidden_browser_skipped",
-                 {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server|hidden|hidden|url=http://a/?uid=cntaobaohid&",
-                  L"   Inner|", L"  Internet Explorer_Server||url=http://a/?uid=cntaobaoshown&"},
-                 L"shown"},
-        NameCase{"two_in_different_branches_the_later_wins",
-                 {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||url=http://a/?uid=cntaobaofirst&", L" Pane|",
-                  L"  Box|", L"   Internet Explorer_Server||url=http://a/?uid=cntaobaosecond&"},
-                 L"second"},
-        NameCase{"two_in_one_sibling_list_the_first_wins",
-                 {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||url=http://a/?uid=cntaobaofirst&",
-                  L"  Internet Explorer_Server||url=http://a/?uid=cntaobaosecond&"},
-                 L"first"},
-        NameCase{"no_descent_into_the_browser",
-                 {L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobaoouter&",
-                  L"  Internet Explorer_Server||url=http://a/?uid=cntaobaoinner&"},
-                 L"outer"},
-        NameCase{"answer_zero_is_no_document", {L"Frame|chat", L" Internet Explorer_Server||zero|url=x"}, L""},
-        NameCase{"failed_answer_is_no_document", {L"Frame|chat", L" Internet Explorer_Server||fail|url=x"}, L""},
-        NameCase{"hung_page_is_no_document", {L"Frame|chat", L" Internet Explorer_Server||hung|url=x"}, L""}),
-    [](const ::testing::TestParamInfo<NameCase>& p) { return std::string(p.param.what); });
+TEST_F(ChatWindowTest, GetUserNameReadsTheBuyerFromThePageAddress) {
+  const NameCase cases[] = {
+      {"taobao name in escaped GBK", Page(L"http://wb.example/c?uid=cntaobao%D5%C5%C8%FD&t=1"), L"张三"},
+      {"alibaba china name", Page(L"http://wb.example/c?uid=cnalichn%C0%EEshop&t=1"), L"李shop(阿里中国站)"},
+      {"address without uid", Page(L"http://wb.example/c?t=1"), L""},
+      {"uid as the last parameter", Page(L"http://wb.example/c?t=1&uid=cntaobao%C0%EE"), L""},
+      {"default style sheet", Page(L"c.htm?cssname=default"), L""},
+      {"no browser keeps the earlier name", {L"Frame|chat", L" Pane|", L"  Static|x"}, L"earlier"},
+      {"hidden browser skipped",
+       {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||hidden|url=http://a/?uid=cntaobaohid&", L"   Inner|",
+        L"  Internet Explorer_Server||url=http://a/?uid=cntaobaoshown&"},
+       L"shown"},
+      {"two in different branches: the later",
+       {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||url=http://a/?uid=cntaobaofirst&", L" Pane|", L"  Box|",
+        L"   Internet Explorer_Server||url=http://a/?uid=cntaobaosecond&"},
+       L"second"},
+      {"two in one sibling list: the first",
+       {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||url=http://a/?uid=cntaobaofirst&",
+        L"  Internet Explorer_Server||url=http://a/?uid=cntaobaosecond&"},
+       L"first"},
+      {"no descent into a browser",
+       {L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobaoouter&",
+        L"  Internet Explorer_Server||url=http://a/?uid=cntaobaoinner&"},
+       L"outer"},
+      {"answer 0 is no document", {L"Frame|chat", L" Internet Explorer_Server||zero|url=x"}, L""},
+      {"failed answer is no document", {L"Frame|chat", L" Internet Explorer_Server||fail|url=x"}, L""},
+  };
+  // All cases' chat windows in one program, each a top-level window of its own.
+  std::vector<std::wstring> lines;
+  std::vector<size_t> chats;
+  for (const NameCase& c : cases) {
+    chats.push_back(lines.size());
+    lines.insert(lines.end(), c.windows.begin(), c.windows.end());
+  }
+  ChatSim sim(lines);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SdkMod().ChatUserText = u"earlier";
+    EXPECT_EQ(sdk_.GetUserName(sim.Handle(chats[i])), cases[i].name) << cases[i].what;
+  }
+}
+
+TEST_F(ChatWindowTest, AHungPageGivesNoDocumentAndNoHang) {
+  ChatSim sim({L"Frame|chat", L" Internet Explorer_Server||hung|url=http://a/?uid=cntaobaohung&"});
+  SdkMod().ChatUserText = u"earlier";
+  EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), L"");
+  EXPECT_FALSE(GetHtmlDocument(sim.Window(1)));
+}
 
 TEST_F(ChatWindowTest, BadEscapesInTheBuyerNameAreATypeMismatch) {
   ChatSim sim(Page(L"http://a/?uid=cntaobao%G0&"));

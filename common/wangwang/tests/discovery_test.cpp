@@ -81,60 +81,78 @@ std::wstring Line(HWND window, const std::u16string& title) {
   return win::Wide(MatchLine(static_cast<long>(reinterpret_cast<intptr_t>(window)), TitleField(title)));
 }
 
+// One chat-sim serves the whole suite: the searches only read its windows.
 class GetAllhwndTest : public ::testing::Test {
  protected:
-  GetAllhwndTest()
-      : sim_({L"Frame|客服中心 - 张三|bottom", L"Frame|工作台 ABC", std::wstring(L"Frame|") + std::wstring(150, L'x'),
-              L"Frame|" + std::wstring(60, L'汉')}) {}
-  ChatSim sim_;
+  static void SetUpTestSuite() {
+    sim_ = new ChatSim({L"Frame|客服中心 - 张三|bottom", L"Frame|工作台 - ABC", std::wstring(L"Frame|") + std::wstring(150, L'x'),
+                        L"Frame|" + std::wstring(60, L'汉')});
+  }
+  static void TearDownTestSuite() {
+    delete sim_;
+    sim_ = nullptr;
+  }
+  static ChatSim* sim_;
   AliwangwangSDK sdk_;
 };
 
+ChatSim* GetAllhwndTest::sim_ = nullptr;
+
 TEST_F(GetAllhwndTest, FindsTheWindowWhoseTitleContainsTheFragment) {
-  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_.Pid()), L"张三"), Line(sim_.Window(0), u"客服中心 - 张三"));
-  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_.Pid()), L"工作台"), Line(sim_.Window(1), u"工作台 ABC"));
-  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_.Pid()), L"abc"), L"") << "the fragment is case-sensitive";
-  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_.Pid()), L"李四"), L"");
+  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L"张三"), Line(sim_->Window(0), u"客服中心 - 张三"));
+  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L"工作台"), Line(sim_->Window(1), u"工作台 - ABC"));
+  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L"abc"), L"") << "the fragment is case-sensitive";
+  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L"李四"), L"");
   EXPECT_EQ(SdkMod().MatchLine, u"");
   EXPECT_EQ(SdkMod().MatchTitle, u"李四");
 }
 
-TEST_F(GetAllhwndTest, AnEmptyFragmentGivesTheRearmostWindowOfTheProcess) {
-  const HWND rearmost = RearmostOf(sim_.Pid());
-  ASSERT_EQ(rearmost, sim_.Window(0)) << "the window sent to the back";
-  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_.Pid()), L""), Line(rearmost, u"客服中心 - 张三"));
+// Of several windows whose titles hold the fragment, the one furthest back wins; an
+// empty fragment takes any window, the process's own helper windows too.
+TEST_F(GetAllhwndTest, TheRearmostMatchingWindowWins) {
+  const HWND rearmost = RearmostOf(sim_->Pid());
+  ASSERT_NE(rearmost, nullptr);
+  wchar_t title[64] = {};
+  GetWindowTextW(rearmost, title, 64);
+  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L""), Line(rearmost, win::U16(title)));
+
+  bool frontFirst = false;
+  for (HWND window = GetTopWindow(nullptr); window && window != sim_->Window(0); window = GetWindow(window, GW_HWNDNEXT))
+    frontFirst = frontFirst || window == sim_->Window(1);
+  ASSERT_TRUE(frontFirst) << "the window sent to the back stands behind the other";
+  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L" - "), Line(sim_->Window(0), u"客服中心 - 张三"));
 }
 
 TEST_F(GetAllhwndTest, APidAsNumberOrDigitTextFindsTheSameWindow) {
-  const std::wstring expected = Line(sim_.Window(1), u"工作台 ABC");
-  const std::wstring digits = std::to_wstring(sim_.Pid());
+  const std::wstring expected = Line(sim_->Window(1), u"工作台 - ABC");
+  const std::wstring digits = std::to_wstring(sim_->Pid());
   win::Variant real;
   real.Get()->vt = VT_R8;
-  real.Get()->dblVal = sim_.Pid();
-  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_.Pid()), L"工作台"), expected);
+  real.Get()->dblVal = sim_->Pid();
+  EXPECT_EQ(sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L"工作台"), expected);
   EXPECT_EQ(sdk_.GetAllhwnd(digits, L"工作台"), expected);
   EXPECT_EQ(sdk_.GetAllhwnd(L" " + digits + L" ", L"工作台"), expected);
   EXPECT_EQ(sdk_.GetAllhwnd(*real.Get(), L"工作台"), expected);
 }
 
 TEST_F(GetAllhwndTest, TheTitleFieldIs255CharactersOfAtMost99Bytes) {
-  const std::wstring latin = sdk_.GetAllhwnd(static_cast<long>(sim_.Pid()), L"xxxx");
-  const std::wstring wide = sdk_.GetAllhwnd(static_cast<long>(sim_.Pid()), L"汉汉");
+  const std::wstring latin = sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L"xxxx");
+  const std::wstring wide = sdk_.GetAllhwnd(static_cast<long>(sim_->Pid()), L"汉汉");
   for (const std::wstring& line : {latin, wide}) {
     const size_t at = line.find(L"  标题:");
     ASSERT_NE(at, std::wstring::npos) << win::ToUtf8(line);
     EXPECT_EQ(line.size() - at - 5, 255u);
   }
-  EXPECT_EQ(latin, Line(sim_.Window(2), std::u16string(99, u'x')));
+  EXPECT_EQ(latin, Line(sim_->Window(2), std::u16string(99, u'x')));
   // 49 characters of two bytes; the half of the fiftieth that fits is dropped.
-  EXPECT_EQ(wide, Line(sim_.Window(3), std::u16string(49, u'汉')));
+  EXPECT_EQ(wide, Line(sim_->Window(3), std::u16string(49, u'汉')));
 }
 
 TEST_F(GetAllhwndTest, APidThatIsNoNumberIsATypeMismatch) {
   win::Variant null;
   null.Get()->vt = VT_NULL;
   ExpectTypeMismatch([&] { sdk_.GetAllhwnd(L"abc", L""); });
-  ExpectTypeMismatch([&] { sdk_.GetAllhwnd(std::to_wstring(sim_.Pid()) + L"x", L""); });
+  ExpectTypeMismatch([&] { sdk_.GetAllhwnd(std::to_wstring(sim_->Pid()) + L"x", L""); });
   ExpectTypeMismatch([&] { sdk_.GetAllhwnd(L"", L""); });
   ExpectTypeMismatch([&] { sdk_.GetAllhwnd(*null.Get(), L""); });
 }
