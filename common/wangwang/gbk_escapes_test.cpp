@@ -13,6 +13,8 @@ struct DecodeCase {
   std::u16string_view decoded;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.what; }
+
 class DecodeGbkEscapesTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeGbkEscapesTest, Decodes) {
