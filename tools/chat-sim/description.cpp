@@ -1,19 +1,16 @@
 #include "description.h"
 
+#include <sstream>
 #include <stdexcept>
 
 namespace chatsim {
 namespace {
 
-std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator) {
-  std::vector<std::wstring> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
-    if (at == std::wstring::npos) return parts;
-    start = at + 1;
-  }
+std::vector<std::wstring> Fields(const std::wstring& text) {
+  std::vector<std::wstring> fields;
+  std::wistringstream reader(text);
+  for (std::wstring field; std::getline(reader, field, L'|');) fields.push_back(field);
+  return fields;
 }
 
 void ApplyFlag(WindowSpec& spec, const std::wstring& flag, size_t lineNumber) {
@@ -37,7 +34,7 @@ std::vector<WindowSpec> ParseDescription(const std::vector<std::wstring>& lines)
     if (!line.empty() && line.back() == L'\r') line.pop_back();
     const size_t indent = line.find_first_not_of(L' ');
     if (indent == std::wstring::npos || line[indent] == L'#') continue;
-    const std::vector<std::wstring> fields = Split(line.substr(indent), L'|');
+    const std::vector<std::wstring> fields = Fields(line.substr(indent));
     WindowSpec spec;
     spec.className = fields[0];
     if (spec.className.empty()) throw std::runtime_error("line " + std::to_string(n + 1) + ": no class name");
