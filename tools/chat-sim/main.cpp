@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary.h"
 #include "com_ptr.h"
 #include "description.h"
 #include "handle.h"
@@ -52,10 +53,8 @@ LRESULT AnswerDocumentRequest(HWND window, WPARAM wParam) {
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  try {
-    if (message == g_documentRequest && g_documentRequest != 0) return AnswerDocumentRequest(window, wParam);
-  } catch (...) {
-    return 0;
+  if (message == g_documentRequest && g_documentRequest != 0) {
+    return win::AtBoundary<LRESULT>(0, [&] { return AnswerDocumentRequest(window, wParam); });
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
