@@ -2,7 +2,8 @@
 // windows and child trees from a description (a file, or --line arguments, one window
 // each; see description.h), prints "<index> <handle>" for every window in description
 // order and then "ready", and ends when its standard input says "quit" or closes.
-// Browser server windows hand out their page's document on the document request.
+// Browser server windows hand out their page's document on the document request and
+// print "asked <index>" for each request.
 #include <objbase.h>
 #include <oleacc.h>
 #include <windows.h>
@@ -27,6 +28,7 @@ using chatsim::Answer;
 using chatsim::WindowSpec;
 
 struct Served {
+  size_t index;  // the window's description line
   Answer answer;
   win::ComPtr<IDispatch> document;
 };
@@ -38,6 +40,9 @@ HANDLE g_quit = nullptr;  // set when the program is told to end
 LRESULT AnswerDocumentRequest(HWND window, WPARAM wParam) {
   const auto found = g_served.find(window);
   if (found == g_served.end()) return 0;
+  // Tests count the requests a window received.
+  std::printf("asked %u\n", static_cast<unsigned>(found->second.index));
+  std::fflush(stdout);
   switch (found->second.answer) {
     case Answer::Hung:
       WaitForSingleObject(g_quit, INFINITE);
@@ -86,7 +91,7 @@ std::vector<HWND> Build(const std::vector<WindowSpec>& specs) {
     if (!window) throw std::runtime_error("cannot create a window of class " + win::ToUtf8(spec.className));
     if (spec.bottom) SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (spec.className == L"Internet Explorer_Server") {
-      g_served[window] = Served{spec.answer, chatsim::MakePageDocument(spec.url, spec.html)};
+      g_served[window] = Served{windows.size(), spec.answer, chatsim::MakePageDocument(spec.url, spec.html)};
     }
     windows.push_back(window);
   }

@@ -1,6 +1,7 @@
 #include "chat_sim_process.h"
 
 #include <cstdlib>
+#include <string>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -57,7 +58,8 @@ ChatSim::ChatSim(const std::vector<std::wstring>& lines, const std::wstring& exe
   win::Handle childIn(inRead);
   input_.reset(inWrite);
   if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) throw std::runtime_error("CreatePipe");
-  win::Handle output(outRead), childOut(outWrite);
+  output_.reset(outRead);
+  win::Handle childOut(outWrite);
   SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
 
@@ -83,19 +85,41 @@ ChatSim::ChatSim(const std::vector<std::wstring>& lines, const std::wstring& exe
   std::string text;
   char buffer[512];
   DWORD got = 0;
-  while (text.find("ready") == std::string::npos) {
-    if (!ReadFile(output.get(), buffer, sizeof buffer, &got, nullptr) || got == 0) {
+  size_t ready;
+  while ((ready = text.find("ready\n")) == std::string::npos) {
+    if (!ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) || got == 0) {
       throw std::runtime_error("chat-sim ended before it was ready: " + text);
     }
     text.append(buffer, got);
+    std::erase(text, '\r');  // the program's output is in text mode
   }
+  pending_ = text.substr(ready + 6);
+  text.resize(ready);
   std::istringstream reader(text);
   std::string first;
-  while (reader >> first && first != "ready") {
+  while (reader >> first) {
     long handle = 0;
     reader >> handle;
     windows_.push_back(reinterpret_cast<HWND>(static_cast<intptr_t>(handle)));
   }
+}
+
+std::vector<size_t> ChatSim::Asked() {
+  char buffer[512];
+  DWORD available = 0, got = 0;
+  while (PeekNamedPipe(output_.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+         ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    pending_.append(buffer, got);
+  }
+  std::vector<size_t> asked;
+  size_t end;
+  while ((end = pending_.find('\n')) != std::string::npos) {
+    std::string line = pending_.substr(0, end);
+    std::erase(line, '\r');
+    pending_.erase(0, end + 1);
+    if (line.rfind("asked ", 0) == 0) asked.push_back(std::stoul(line.substr(6)));
+  }
+  return asked;
 }
 
 ChatSim::~ChatSim() {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "handle.h"
@@ -23,11 +24,17 @@ class ChatSim {
   long Handle(size_t index) const { return static_cast<long>(reinterpret_cast<intptr_t>(Window(index))); }
   DWORD Pid() const { return pid_; }
 
+  // The description lines of the browser windows asked for their document since the
+  // last call, in the order asked. A request is reported before it is answered.
+  std::vector<size_t> Asked();
+
  private:
   std::wstring folder_;
   std::vector<std::wstring> files_;  // removed with the folder when the program has ended
   win::Handle process_;
   win::Handle input_;
+  win::Handle output_;
+  std::string pending_;  // output read but not yet taken
   DWORD pid_ = 0;
   std::vector<HWND> windows_;
 };

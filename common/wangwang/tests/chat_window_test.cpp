@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "aliwangwang_sdk.h"
@@ -87,6 +88,21 @@ TEST_F(ChatWindowTest, GetGzthwndKeepsEarlierValuesForKindsTheWalkDoesNotMeet) {
   EXPECT_EQ(mixed, (Handles{first.richEdit, bare.Handle(3), first.browser}));
 }
 
+TEST_F(ChatWindowTest, HandlesThatAreNoWindowsFindNothing) {
+  SdkMod().RichEditWnd = 1;
+  SdkMod().TabHostWnd = 2;
+  SdkMod().BrowserWnd = 3;
+  SdkMod().ChatUserText = u"earlier";
+  // A top-level browser window would hear a request sent to every window.
+  ChatSim sim({L"Internet Explorer_Server|top-level page|url=http://a/?uid=cntaobaotop&"});
+  for (long handle : {0L, 0xFFFFL, 0x7ffffff0L, -1L}) {
+    EXPECT_EQ(Gzt(handle), (Handles{1, 2, 3})) << handle;
+    EXPECT_EQ(sdk_.GetUserName(handle), L"earlier") << handle;
+    EXPECT_EQ(sdk_.GetIeStr(handle), L"\r\n") << handle;
+  }
+  EXPECT_TRUE(sim.Asked().empty());
+}
+
 TEST_F(ChatWindowTest, ABrokenChainBelowAFlashButtonGivesNoBrowser) {
   // A top-level browser view elsewhere on the desktop must not be taken for the chat's.
   ChatSim sim({
@@ -122,6 +138,7 @@ struct NameCase {
   const char* what;
   std::vector<std::wstring> windows;  // the first line is the chat window
   std::wstring name;
+  std::vector<size_t> asked;  // the lines whose document is requested, once each
 };
 
 std::vector<std::wstring> Page(const std::wstring& url) {
@@ -130,30 +147,34 @@ std::vector<std::wstring> Page(const std::wstring& url) {
 
 TEST_F(ChatWindowTest, GetUserNameReadsTheBuyerFromThePageAddress) {
   const NameCase cases[] = {
-      {"taobao name in escaped GBK", Page(L"http://wb.example/c?uid=cntaobao%D5%C5%C8%FD&t=1"), L"张三"},
-      {"alibaba china name", Page(L"http://wb.example/c?uid=cnalichn%C0%EEshop&t=1"), L"李shop(阿里中国站)"},
-      {"address without uid", Page(L"http://wb.example/c?t=1"), L""},
-      {"uid as the last parameter", Page(L"http://wb.example/c?t=1&uid=cntaobao%C0%EE"), L""},
-      {"default style sheet", Page(L"c.htm?cssname=default"), L""},
-      {"no browser keeps the earlier name", {L"Frame|chat", L" Pane|", L"  Static|x"}, L"earlier"},
+      {"taobao name in escaped GBK", Page(L"http://wb.example/c?uid=cntaobao%D5%C5%C8%FD&t=1"), L"张三", {2}},
+      {"alibaba china name", Page(L"http://wb.example/c?uid=cnalichn%C0%EEshop&t=1"), L"李shop(阿里中国站)", {2}},
+      {"address without uid", Page(L"http://wb.example/c?t=1"), L"", {2}},
+      {"uid as the last parameter", Page(L"http://wb.example/c?t=1&uid=cntaobao%C0%EE"), L"", {2}},
+      {"default style sheet", Page(L"c.htm?cssname=default"), L"", {2}},
+      {"no browser keeps the earlier name", {L"Frame|chat", L" Pane|", L"  Static|x"}, L"earlier", {}},
       {"hidden browser skipped",
        {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||hidden|url=http://a/?uid=cntaobaohid&", L"   Inner|",
         L"  Internet Explorer_Server||url=http://a/?uid=cntaobaoshown&"},
-       L"shown"},
+       L"shown",
+       {4}},
       {"two in different branches: the later",
        {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||url=http://a/?uid=cntaobaofirst&", L" Pane|", L"  Box|",
         L"   Internet Explorer_Server||url=http://a/?uid=cntaobaosecond&"},
-       L"second"},
+       L"second",
+       {2, 5}},
       {"two in one sibling list: the first",
        {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||url=http://a/?uid=cntaobaofirst&",
         L"  Internet Explorer_Server||url=http://a/?uid=cntaobaosecond&"},
-       L"first"},
+       L"first",
+       {2}},
       {"no descent into a browser",
        {L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobaoouter&",
         L"  Internet Explorer_Server||url=http://a/?uid=cntaobaoinner&"},
-       L"outer"},
-      {"answer 0 is no document", {L"Frame|chat", L" Internet Explorer_Server||zero|url=x"}, L""},
-      {"failed answer is no document", {L"Frame|chat", L" Internet Explorer_Server||fail|url=x"}, L""},
+       L"outer",
+       {1}},
+      {"answer 0 is no document", {L"Frame|chat", L" Internet Explorer_Server||zero|url=x"}, L"", {1}},
+      {"failed answer is no document", {L"Frame|chat", L" Internet Explorer_Server||fail|url=x"}, L"", {1}},
   };
   // All cases' chat windows in one program, each a top-level window of its own.
   std::vector<std::wstring> lines;
@@ -166,6 +187,11 @@ TEST_F(ChatWindowTest, GetUserNameReadsTheBuyerFromThePageAddress) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     SdkMod().ChatUserText = u"earlier";
     EXPECT_EQ(sdk_.GetUserName(sim.Handle(chats[i])), cases[i].name) << cases[i].what;
+    const std::vector<size_t> asked = sim.Asked();
+    for (size_t line = 0; line < cases[i].windows.size(); ++line) {
+      const bool expected = std::ranges::count(cases[i].asked, line) == 1;
+      EXPECT_EQ(std::ranges::count(asked, chats[i] + line), expected ? 1 : 0) << cases[i].what << ", line " << line;
+    }
   }
 }
 
