@@ -80,8 +80,11 @@ std::vector<HWND> Build(const std::vector<WindowSpec>& specs) {
     const DWORD visible = spec.hidden ? 0 : WS_VISIBLE;
     HWND window;
     if (spec.parent < 0) {
-      window = CreateWindowExW(0, spec.className.c_str(), spec.text.c_str(), WS_OVERLAPPEDWINDOW | visible, 20, 20,
-                               320, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      window = CreateWindowExW(0, spec.className.c_str(), spec.text.c_str(), WS_OVERLAPPEDWINDOW, 20, 20, 320, 240,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      // Shown without taking the activation: other programs' tests may be typing into
+      // their own windows on the same desktop.
+      if (window && !spec.hidden) ShowWindow(window, SW_SHOWNOACTIVATE);
     } else {
       window = CreateWindowExW(0, spec.className.c_str(), spec.text.c_str(), WS_CHILD | WS_CLIPCHILDREN | visible,
                                0, 0, 100, 60, windows[static_cast<size_t>(spec.parent)],
