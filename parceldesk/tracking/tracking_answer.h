@@ -11,7 +11,7 @@ namespace tracking {
 std::u16string FirstCompanyCode(std::u16string_view answer);
 
 // Every company code of a detection answer, in answer order (the code after each
-// "comCode" key).
+// "comCode" key); at most the first net::kMostListEntries of them.
 std::vector<std::u16string> CompanyCodes(std::u16string_view answer);
 
 // What follows the header line in the result box: for an answer whose message is
