@@ -72,6 +72,16 @@ void RichTextBox::SetRunColor(long start, long length, COLORREF color) {
   SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&keep));
 }
 
+RichTextBox::DrawingHeld::DrawingHeld(const RichTextBox& box) : window_(box.window_) {
+  if (window_) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+}
+
+RichTextBox::DrawingHeld::~DrawingHeld() {
+  if (!window_ || !IsWindow(window_)) return;
+  SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
 void RichTextBox::SetSelection(long start, long length) {
   if (!window_) return;
   CHARRANGE range{start, start + length};

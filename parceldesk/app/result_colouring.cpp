@@ -38,8 +38,20 @@ void AppForm::ColourKeywordPairs(controls::RichTextBox& box, const std::wstring&
   // RichEdit positions count a line break as one character, as RawText does.
   std::vector<size_t> matches = tracking::KeywordPairMatches(win::U16(box.RawText()), win::U16(keywords));
   matches.resize(std::min(matches.size(), kMostColouredPairs));
-  for (size_t start : matches) box.SetRunColor(static_cast<long>(start), 2, kRed);
-  if (!matches.empty()) box.SetSelection(static_cast<long>(matches.back()), 2);
+  if (matches.empty()) return;
+  // Pairs that touch or overlap are coloured as one run: the same characters turn red
+  // with far fewer format changes.
+  const controls::RichTextBox::DrawingHeld held(box);
+  size_t runStart = matches.front(), runEnd = matches.front() + 2;
+  for (size_t start : matches) {
+    if (start > runEnd) {
+      box.SetRunColor(static_cast<long>(runStart), static_cast<long>(runEnd - runStart), kRed);
+      runStart = start;
+    }
+    runEnd = start + 2;
+  }
+  box.SetRunColor(static_cast<long>(runStart), static_cast<long>(runEnd - runStart), kRed);
+  box.SetSelection(static_cast<long>(matches.back()), 2);
 }
 
 void AppForm::RichTextBox2_Change() {

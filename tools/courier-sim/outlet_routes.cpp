@@ -83,7 +83,7 @@ std::string CompactOutlet(int i, size_t telLength) {
   const std::string n = std::to_string(i + 1);
   std::string tel = "0755-" + std::string(telLength > 5 ? telLength - 5 : 0, '8');
   tel.resize(telLength, '8');
-  return "{\"address\":\"A" + n + "\",\"id\":" + n + ",\"name\":\"N" + n + "\",\"tel\":\"" + tel + "\"}";
+  return "{\"address\":\"A" + n + "\",\"id\":" + n + ",\"name\":\"N" + n + "\",\"tel\":\"" + tel + "\",\"z\":0}";
 }
 
 // What "<id>.generated" asks for: its first line the number of outlets; further lines

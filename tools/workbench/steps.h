@@ -30,6 +30,7 @@ class StepRunner {
   static void CALLBACK RunLaterNow(HWND, UINT, UINT_PTR timer, DWORD);
   void Idle();
   void Dump();
+  void Sample(const std::wstring& name);
   void Timing(const char* what, double milliseconds);
 
   HostWindow& host_;
