@@ -25,4 +25,16 @@ TEST(OversizedAnswer, ALongCompanyCodeIsCut) {
   EXPECT_EQ(tracking::CompanyCodes(answer).at(0).size(), net::kMostValueChars);
 }
 
+TEST(OversizedAnswer, HistoryKeepsTheFirstItems) {
+  std::u16string answer = u"{\"message\":\"ok\",\"status\":\"200\",\"data\":[";
+  for (size_t i = 0; i < net::kMostListEntries + 5; ++i) {
+    answer += u"{\"time\":\"t\",\"context\":\"c" + std::u16string(i == 0 ? u"first" : u"") + u"\",\"x\":\"\"},";
+  }
+  const std::u16string lines = tracking::HistoryText(answer + u"{}]}");
+  size_t count = 0;
+  for (size_t at = 0; (at = lines.find(u"\r\n", at)) != std::u16string::npos; at += 2) ++count;
+  EXPECT_EQ(count, net::kMostListEntries);
+  EXPECT_EQ(lines.substr(0, 13), u"\r\nt  cfirst\r\n");
+}
+
 }  // namespace

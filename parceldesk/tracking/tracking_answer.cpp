@@ -47,14 +47,15 @@ std::u16string HistoryText(std::u16string_view answer) {
   }
   const std::u16string items = net::TextBetween(answer, u"[", u"");
   std::u16string lines;
-  ForEachPieceAfter(items, u"{\"", [&lines](std::u16string_view item) {
+  size_t count = 0;
+  ForEachPieceAfter(items, u"{\"", [&lines, &count](std::u16string_view item) {
     std::u16string context = net::TextBetween(item, u"context\":\"", u"\",\"");
     context.erase(std::remove(context.begin(), context.end(), u' '), context.end());
     lines += u"\r\n";
     lines += net::TextBetween(item, u"time\":\"", u"\",\"");
     lines += u"  ";
     lines += context;
-    return true;
+    return ++count < net::kMostListEntries;
   });
   return lines;
 }

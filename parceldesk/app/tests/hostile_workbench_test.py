@@ -129,7 +129,8 @@ class HostileAnswers(unittest.TestCase):
         box = dump["RichTextBox2"]
         self.assertTrue(box["text"].startswith(
             "KEYWORDS2M 快递公司代码:zhongtong\r\n2026-12-01 10:00:00  到达离开已签收"))
-        self.assertGreater(len(box["text"]), 500000)
+        # The history keeps its first events, as many as a list keeps entries.
+        self.assertEqual(box["text"].count("\r\n"), MOST_LISTED)
         # The first pairs are red, up to the limit, and nothing beyond it. Each history
         # line holds 24 keyword pairs over its 26 characters.
         self.assertEqual(box["red"][0][0], len("KEYWORDS2M 快递公司代码:zhongtong\r\n2026-12-01 10:00:00  "))
