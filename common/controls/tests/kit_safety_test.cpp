@@ -17,6 +17,7 @@
 #include "list_box.h"
 #include "load_gif.h"
 #include "picture_box.h"
+#include "pump.h"
 #include "text_box.h"
 #include "timer.h"
 
@@ -37,14 +38,7 @@ class ThrowingForm : public Form {
   }
 };
 
-void Pump(int milliseconds) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-  while (static_cast<long>(end - GetTickCount()) > 0) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(1);
-  }
-}
+using controls::testing::Pump;
 
 [[noreturn]] void Fail(int kind) {
   if (kind == 0) throw std::runtime_error("handler failed");
