@@ -100,24 +100,45 @@ Line<W> Ones(int n) {
   return r;
 }
 
-struct LineTotals {
-  int runs = 0;        // 3 + (length - 5) for each run of five or more
-  int finderLike = 0;  // patterns found
+// Adds up the set bits of many lines. Lines of at most 32 bits (Narrow) go two to a
+// word, which halves the population counts, the bulk of the scoring where the
+// processor has no instruction for them.
+template <int W, bool Narrow>
+class BitTotal {
+public:
+  void Add(const Line<W>& a) {
+    if constexpr (Narrow) {
+      if (half_) {
+        total_ += std::popcount(pending_ | a.w[0] << 32);
+      } else {
+        pending_ = a.w[0];
+      }
+      half_ = !half_;
+    } else {
+      total_ += Count(a);
+    }
+  }
+  int Total() const { return total_ + (half_ ? std::popcount(pending_) : 0); }
+
+private:
+  std::uint64_t pending_ = 0;
+  bool half_ = false;
+  int total_ = 0;
 };
 
 // same: bit k set when modules k and k + 1 are of one colour (k + 1 inside the line).
+// A run of length L has L - 4 windows of five; widening each run's windows by two bits
+// gives L - 2 bits, its penalty. The next run starts after this one ends, so the
+// widened sets do not meet.
 template <int W>
-void AddRuns(const Line<W>& same, LineTotals& t) {
+Line<W> RunPenaltyBits(const Line<W>& same) {
   const Line<W> two = same & Down<1>(same);
   const Line<W> five = two & Down<2>(two);  // modules k .. k + 4 of one colour
-  // A run of length L has L - 4 such windows; widening each run's windows by two bits
-  // gives L - 2 bits, its penalty. The next run starts after this one ends, so the
-  // widened sets do not meet.
-  t.runs += Count(five | Up<1>(five) | Up<2>(five));
+  return five | Up<1>(five) | Up<2>(five);
 }
 
 template <int W>
-void AddFinderLike(const Line<W>& modules, LineTotals& t) {
+int FinderLikeCount(const Line<W>& modules) {
   // The line moved up by the margin; every bit outside it is light, including four
   // below and at least four above (the word count leaves room for them).
   const Line<W> dark = Up<kMargin>(modules);
@@ -126,44 +147,51 @@ void AddFinderLike(const Line<W>& modules, LineTotals& t) {
   const Line<W> dark3 = dark2 & Down<2>(dark);
   // 1011101 starting at bit k.
   const Line<W> core = dark & Down<1>(light) & Down<2>(dark3) & Down<5>(light) & Down<6>(dark);
-  if (CountSparse(core) == 0) return;  // most lines
+  if (CountSparse(core) == 0) return 0;  // most lines
   const Line<W> light2 = light & Down<1>(light);
   const Line<W> light4 = light2 & Down<2>(light2);
-  t.finderLike += CountSparse(light4 & Down<4>(core)) + CountSparse(core & Down<7>(light4));
+  return CountSparse(light4 & Down<4>(core)) + CountSparse(core & Down<7>(light4));
 }
 
-template <int W>
+template <int W, bool Narrow>
 PenaltyScore ScoreLines(const Line<W>* rows, const Line<W>* columns, int n) {
   const Line<W> pairs = Ones<W>(n - 1);
-  LineTotals t;
-  int blocks = 0;
-  int dark = 0;
+  BitTotal<W, Narrow> runs, blocks, dark;
+  int finderLike = 0;
   Line<W> sameAbove;
   for (int y = 0; y < n; ++y) {
     const Line<W>& row = rows[y];
     const Line<W> same = ~(row ^ Down<1>(row)) & pairs;
-    AddRuns(same, t);
-    AddFinderLike(row, t);
-    dark += Count(row);
+    runs.Add(RunPenaltyBits(same));
+    finderLike += FinderLikeCount(row);
+    dark.Add(row);
     if (y > 0) {
       // A block: both rows agree at x and x + 1, and the upper row agrees with itself.
       const Line<W> vertical = ~(rows[y - 1] ^ row);
-      blocks += Count(vertical & Down<1>(vertical) & sameAbove);
+      blocks.Add(vertical & Down<1>(vertical) & sameAbove);
     }
     sameAbove = same;
   }
   for (int x = 0; x < n; ++x) {
     const Line<W>& column = columns[x];
-    AddRuns(~(column ^ Down<1>(column)) & pairs, t);
-    AddFinderLike(column, t);
+    runs.Add(RunPenaltyBits(~(column ^ Down<1>(column)) & pairs));
+    finderLike += FinderLikeCount(column);
   }
   const int total = n * n;
   PenaltyScore score;
-  score.Runs = t.runs;
-  score.Blocks = 3 * blocks;
-  score.FinderLike = 40 * t.finderLike;
-  score.Balance = 10 * (std::abs(20 * dark - 10 * total) / total);
+  score.Runs = runs.Total();
+  score.Blocks = 3 * blocks.Total();
+  score.FinderLike = 40 * finderLike;
+  score.Balance = 10 * (std::abs(20 * dark.Total() - 10 * total) / total);
   return score;
+}
+
+template <int W>
+PenaltyScore ScoreLines(const Line<W>* rows, const Line<W>* columns, int n) {
+  if constexpr (W == 1) {
+    if (n <= 32) return ScoreLines<W, true>(rows, columns, n);
+  }
+  return ScoreLines<W, false>(rows, columns, n);
 }
 
 template <int W>
@@ -218,9 +246,41 @@ Line<W> PatternLine(const std::array<std::uint64_t, kMaxWords>& words) {
   return r;
 }
 
+// Transposes a square of 32 or 64 lines of as many bits in place: halves, quarters,
+// ... of the square swap places across its diagonal.
+void TransposeSquare(std::uint64_t* a, int bits) {
+  std::uint64_t low = bits == 64 ? 0x00000000FFFFFFFF : 0x000000000000FFFF;
+  for (int j = bits / 2; j != 0; j >>= 1, low ^= low << j) {
+    for (int k = 0; k < bits; k = (k + j + 1) & ~j) {
+      const std::uint64_t t = ((a[k] >> j) ^ a[k + j]) & low;
+      a[k] ^= t << j;
+      a[k + j] ^= t;
+    }
+  }
+}
+
+// columns[x] bit y = rows[y] bit x, for an n x n matrix, a 64 x 64 block at a time
+// (one 32 x 32 block when that covers it).
 template <int W>
-int ChooseMaskPacked(std::span<const std::uint8_t> function, std::span<const std::uint8_t> data, int version,
-                     int level) {
+void Transpose(const Line<W>* rows, Line<W>* columns, int n) {
+  const int bits = n <= 32 ? 32 : 64;
+  std::array<std::uint64_t, 64> block{};
+  for (int across = 0; across < W; ++across)
+    for (int down = 0; down < W; ++down) {
+      for (int r = 0; r < bits; ++r) {
+        const int y = down * 64 + r;
+        block[static_cast<std::size_t>(r)] = y < n ? rows[y].w[static_cast<std::size_t>(across)] : 0;
+      }
+      TransposeSquare(block.data(), bits);
+      for (int r = 0; r < bits && across * 64 + r < n; ++r)
+        columns[across * 64 + r].w[static_cast<std::size_t>(down)] = block[static_cast<std::size_t>(r)];
+    }
+}
+
+template <int W>
+int ApplyBestMaskPacked(std::span<std::uint8_t> symbol, std::span<const std::uint8_t> data, int version,
+                        int level) {
+  const std::span<const std::uint8_t> function = symbol;
   const int n = clsQRCode::SymbolSize(version);
   const auto stride = static_cast<std::size_t>(n + 3);
   // Function modules (dark ones and the free rest) and the unmasked codeword modules,
@@ -229,46 +289,23 @@ int ChooseMaskPacked(std::span<const std::uint8_t> function, std::span<const std
   std::vector<Line<W>> lines(kSets * static_cast<std::size_t>(n));
   auto set = [&](int which, int k) { return lines.data() + static_cast<std::ptrdiff_t>(which) * n + k; };
 
-  // Rows eight modules at a time; columns module by module, without branches on the
-  // (random) data.
+  // Rows eight modules at a time (the last piece of a row is read with whatever
+  // follows it and cut to the row); columns by transposing the rows.
   for (int y = 0; y < n; ++y) {
-    const std::uint8_t* cells = function.data() + static_cast<std::size_t>(y) * stride;
-    const std::uint8_t* bits = data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
-    int x = 0;
-    for (; x + 8 <= n; x += 8) {
+    const std::size_t rowAt = static_cast<std::size_t>(y) * stride;
+    const std::size_t dataAt = static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
+    for (int x = 0; x < n; x += 8) {
+      const auto ux = static_cast<std::size_t>(x);
       std::uint64_t f = 0, d = 0;
-      std::memcpy(&f, cells + x, 8);
-      std::memcpy(&d, bits + x, 8);
-      const std::uint64_t dark = PackBytes(f & kLowBits);
-      const std::uint64_t free = ~PackBytes((f | f >> 1) & kLowBits) & 0xFF;
+      std::memcpy(&f, function.data() + rowAt + ux, std::min<std::size_t>(8, function.size() - rowAt - ux));
+      std::memcpy(&d, data.data() + dataAt + ux, std::min<std::size_t>(8, data.size() - dataAt - ux));
+      const std::uint64_t inRow = n - x >= 8 ? 0xFF : (std::uint64_t{1} << (n - x)) - 1;
+      const std::uint64_t dark = PackBytes(f & kLowBits) & inRow;
+      const std::uint64_t free = ~PackBytes((f | f >> 1) & kLowBits) & inRow;
       const auto word = static_cast<std::size_t>(x / 64);
       set(kDarkRows, y)->w[word] |= dark << (x % 64);
       set(kFreeRows, y)->w[word] |= free << (x % 64);
       set(kDataRows, y)->w[word] |= (PackBytes(d & kLowBits) & free) << (x % 64);
-    }
-    for (; x < n; ++x) {
-      const auto word = static_cast<std::size_t>(x / 64);
-      const std::uint64_t isFree = cells[x] == 0;
-      set(kDarkRows, y)->w[word] |= std::uint64_t{cells[x] == 1} << (x % 64);
-      set(kFreeRows, y)->w[word] |= isFree << (x % 64);
-      set(kDataRows, y)->w[word] |= (isFree & bits[x]) << (x % 64);
-    }
-  }
-  // Columns a word at a time, gathered in registers.
-  for (int x = 0; x < n; ++x) {
-    for (int word = 0; word * 64 < n; ++word) {
-      std::uint64_t dark = 0, free = 0, bits = 0;
-      for (int y = word * 64, top = std::min(n, y + 64); y < top; ++y) {
-        const std::uint8_t cell = function[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
-        const std::uint64_t isFree = cell == 0;
-        dark |= std::uint64_t{cell == 1} << (y % 64);
-        free |= isFree << (y % 64);
-        bits |= (isFree & data[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)])
-                << (y % 64);
-      }
-      set(kDarkColumns, x)->w[static_cast<std::size_t>(word)] = dark;
-      set(kFreeColumns, x)->w[static_cast<std::size_t>(word)] = free;
-      set(kDataColumns, x)->w[static_cast<std::size_t>(word)] = bits;
     }
   }
   if (version >= 7) {
@@ -281,10 +318,13 @@ int ChooseMaskPacked(std::span<const std::uint8_t> function, std::span<const std
     });
   }
 
+  Transpose(set(kDarkRows, 0), set(kDarkColumns, 0), n);
+  Transpose(set(kFreeRows, 0), set(kFreeColumns, 0), n);
+  Transpose(set(kDataRows, 0), set(kDataColumns, 0), n);
+
   const MaskPatterns& patterns = Patterns();
-  int best = 0;
-  int bestTotal = 0;
-  for (int mask = 0; mask < 8; ++mask) {
+  // The candidate symbol of a mask: function modules, masked data, format information.
+  auto build = [&](int mask) {
     for (int k = 0, phase = 0; k < n; ++k, phase = phase == 11 ? 0 : phase + 1) {
       *set(kRows, k) = *set(kDarkRows, k) |
                        (*set(kFreeRows, k) & (*set(kDataRows, k) ^ PatternLine<W>(patterns.rows[mask][phase])));
@@ -299,11 +339,24 @@ int ChooseMaskPacked(std::span<const std::uint8_t> function, std::span<const std
         set(kColumns, x)->Set(y);
       }
     });
+  };
+  int best = 0;
+  int bestTotal = 0;
+  for (int mask = 0; mask < 8; ++mask) {
+    build(mask);
     const int total = ScoreLines(set(kRows, 0), set(kColumns, 0), n).Total();
     if (mask == 0 || total < bestTotal) {
       best = mask;
       bestTotal = total;
     }
+  }
+
+  if (best != 7) build(best);
+  for (int y = 0; y < n; ++y) {
+    const Line<W>& row = *set(kRows, y);
+    std::uint8_t* out = symbol.data() + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < n; ++x)
+      out[x] = static_cast<std::uint8_t>((row.w[static_cast<std::size_t>(x / 64)] >> (x % 64)) & 1);
   }
   return best;
 }
@@ -325,17 +378,16 @@ PenaltyScore ScorePenalty(const QrMatrix& matrix) {
   }
 }
 
-int ChooseMask(std::span<const std::uint8_t> function, std::span<const std::uint8_t> data, int version,
-               int level) {
+int ApplyBestMask(std::span<std::uint8_t> symbol, std::span<const std::uint8_t> data, int version, int level) {
   const int n = clsQRCode::SymbolSize(version);
   if (n == 0) throw std::out_of_range("version " + std::to_string(version));
   const auto un = static_cast<std::size_t>(n);
-  if (function.size() < (un + 3) * (un + 3) || data.size() < un * un)
+  if (symbol.size() < (un + 3) * (un + 3) || data.size() < un * un)
     throw std::out_of_range("matrices too small for version " + std::to_string(version));
   switch (WordsFor(n)) {
-    case 1: return ChooseMaskPacked<1>(function, data, version, level);
-    case 2: return ChooseMaskPacked<2>(function, data, version, level);
-    default: return ChooseMaskPacked<3>(function, data, version, level);
+    case 1: return ApplyBestMaskPacked<1>(symbol, data, version, level);
+    case 2: return ApplyBestMaskPacked<2>(symbol, data, version, level);
+    default: return ApplyBestMaskPacked<3>(symbol, data, version, level);
   }
 }
 

@@ -34,11 +34,11 @@ constexpr int kMaxScoredSize = 177;
 // std::invalid_argument for a size outside 1..177 or cells that do not cover it.
 PenaltyScore ScorePenalty(const QrMatrix& matrix);
 
-// The mask 0..7 whose symbol scores lowest with its format (and version) information in
-// place; the lowest mask number among equal scores. function: the symbol's function
-// matrix, (size + 3) bytes a row, 0 free, 1 dark, 2 light; data: size x size codeword
-// modules before masking.
-int ChooseMask(std::span<const std::uint8_t> function, std::span<const std::uint8_t> data, int version,
-               int level);
+// Finishes a symbol with the mask 0..7 that scores lowest once applied with its format
+// (and version) information in place, the lowest mask number among equal scores, and
+// returns that mask. symbol: the function matrix, (size + 3) bytes a row, 0 free,
+// 1 dark, 2 light, replaced by the finished symbol (0 light, 1 dark); data: size x size
+// codeword modules before masking.
+int ApplyBestMask(std::span<std::uint8_t> symbol, std::span<const std::uint8_t> data, int version, int level);
 
 }  // namespace qr

@@ -225,7 +225,11 @@ std::optional<QrMatrix> clsQRCode::BuildSymbol(std::span<const std::uint8_t> bit
   const Grid function(symbol.Cells, stride);
   const Grid data(dataCells, size);
   PlaceCodewords(function, data, size, codewords);
-  if (chooseMask) symbol.Mask = mask = qr::ChooseMask(symbol.Cells, dataCells, version, level);
+  if (chooseMask) {
+    // The scorer has built every candidate; it writes out the winner.
+    symbol.Mask = qr::ApplyBestMask(symbol.Cells, dataCells, version, level);
+    return symbol;
+  }
   ApplyMask(dataCells, size, mask);
 
   for (int y = 0; y < size; ++y)
