@@ -214,7 +214,9 @@ TEST(MaskChoice, LowestTotalOfTheEightMasks) {
           best = mask;
           bestTotal = score.Total();
         }
-        if (mask == chosen->Mask) EXPECT_EQ(fixed->Cells, chosen->Cells);
+        if (mask == chosen->Mask) {
+          EXPECT_EQ(fixed->Cells, chosen->Cells);
+        }
       }
       EXPECT_EQ(chosen->Mask, best) << text.size() << " bytes, level " << level;
       masksChosen |= 1 << chosen->Mask;
