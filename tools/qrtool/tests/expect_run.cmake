@@ -1,20 +1,13 @@
 # Runs a command and checks its exit code exactly (a crash is a failure, whatever it
 # printed), and optionally its standard output against a pattern. Standard input may
 # come from a file and standard output may go to one.
-#   cmake -DEXIT_CODE=N [-DINPUT=FILE] [-DOUTPUT=FILE] [-DOUTPUT_MATCHES=REGEX]
-#         -P expect_run.cmake -- COMMAND [ARG ...]
-set(command)
-set(collecting FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(collecting)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(collecting TRUE)
-  endif()
-endforeach()
+#   cmake -DCOMMAND=PROGRAM|ARG|... -DEXIT_CODE=N [-DINPUT=FILE] [-DOUTPUT=FILE]
+#         [-DOUTPUT_MATCHES=REGEX] -P expect_run.cmake
+# The command's words are separated by "|": cmake itself would take words such as -i
+# given after the script as its own options.
+string(REPLACE "|" ";" command "${COMMAND}")
 if(NOT command)
-  message(FATAL_ERROR "no command after --")
+  message(FATAL_ERROR "no COMMAND given")
 endif()
 
 set(io)
