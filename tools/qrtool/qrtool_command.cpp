@@ -194,7 +194,9 @@ std::string SequenceFileName(const std::string& output, int number) {
   std::filesystem::path path = PathFromUtf8(output);
   const std::u8string stem = path.stem().u8string();
   const std::u8string extension = path.extension().u8string();
-  const std::string suffix = "-" + std::to_string(number);
+  // Appended, not "-" + ...: g++ 12 misreads a prepend as an overlapping copy.
+  std::string suffix = "-";
+  suffix += std::to_string(number);
   path.replace_filename(stem + std::u8string(suffix.begin(), suffix.end()) + extension);
   const std::u8string name = path.u8string();
   return {name.begin(), name.end()};
