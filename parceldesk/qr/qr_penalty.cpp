@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -153,8 +154,10 @@ int FinderLikeCount(const Line<W>& modules) {
   return CountSparse(light4 & Down<4>(core)) + CountSparse(core & Down<7>(light4));
 }
 
+// Scores the lines; stops early, with a partial score of at least limit, once the
+// total reaches limit (a candidate mask that cannot win needs no exact score).
 template <int W, bool Narrow>
-PenaltyScore ScoreLines(const Line<W>* rows, const Line<W>* columns, int n) {
+PenaltyScore ScoreLines(const Line<W>* rows, const Line<W>* columns, int n, int limit) {
   const Line<W> pairs = Ones<W>(n - 1);
   BitTotal<W, Narrow> runs, blocks, dark;
   int finderLike = 0;
@@ -172,26 +175,91 @@ PenaltyScore ScoreLines(const Line<W>* rows, const Line<W>* columns, int n) {
     }
     sameAbove = same;
   }
+  const int total = n * n;
+  PenaltyScore score;
+  score.Blocks = 3 * blocks.Total();
+  score.Balance = 10 * (std::abs(20 * dark.Total() - 10 * total) / total);
+  auto partial = [&] {
+    score.Runs = runs.Total();
+    score.FinderLike = 40 * finderLike;
+    return score.Total();
+  };
   for (int x = 0; x < n; ++x) {
+    if (x % 8 == 0 && partial() >= limit) return score;
     const Line<W>& column = columns[x];
     runs.Add(RunPenaltyBits(~(column ^ Down<1>(column)) & pairs));
     finderLike += FinderLikeCount(column);
   }
+  partial();
+  return score;
+}
+
+// Lines of at most this many modules, with their margins, fit twice in a word.
+constexpr int kMaxPairedSize = 32 - 2 * kMargin;
+
+// ScoreLines for lines of at most 24 modules (version 1), two lines to a word: line k
+// in the low half, line k + 1 in the high half, so every shift, mask and count serves
+// both. Each half keeps the margins it has alone, so no pattern spans the two.
+PenaltyScore ScoreLinesPaired(const Line<1>* rows, const Line<1>* columns, int n, int limit) {
+  constexpr int kHigh = 32;
+  const std::uint64_t ones = (std::uint64_t{1} << (n - 1)) - 1;
+  auto pair = [n](const Line<1>* lines, int k) {
+    return lines[k].w[0] | (k + 1 < n ? lines[k + 1].w[0] << kHigh : 0);
+  };
+  // Bits 0 .. n - 2 of the halves whose line exists.
+  auto pairsOf = [&](int k) { return ones | (k + 1 < n ? ones << kHigh : 0); };
+  auto same = [](std::uint64_t modules, std::uint64_t pairs) { return ~(modules ^ modules >> 1) & pairs; };
+  auto runs = [](std::uint64_t sameBits) {
+    const std::uint64_t two = sameBits & sameBits >> 1;
+    const std::uint64_t five = two & two >> 2;
+    return std::popcount(five | five << 1 | five << 2);
+  };
+  auto finderLike = [](std::uint64_t modules) {
+    return FinderLikeCount(Line<1>{{modules}});
+  };
+
+  int runTotal = 0, blocks = 0, finders = 0, dark = 0;
+  for (int y = 0; y < n; y += 2) {
+    const std::uint64_t p = pair(rows, y);
+    const std::uint64_t pairs = pairsOf(y);
+    const std::uint64_t sameP = same(p, pairs);
+    runTotal += runs(sameP);
+    finders += finderLike(p);
+    dark += std::popcount(p);
+    // Blocks of rows y, y + 1 (low half) and y + 1, y + 2 (high half).
+    if (y + 1 < n) {
+      const std::uint64_t below = y + 2 < n ? ~std::uint64_t{0} : 0xFFFFFFFF;  // high half only with row y + 2
+      const std::uint64_t vertical = ~(p ^ pair(rows, y + 1)) & below;
+      blocks += std::popcount(vertical & vertical >> 1 & sameP);
+    }
+  }
   const int total = n * n;
   PenaltyScore score;
-  score.Runs = runs.Total();
-  score.Blocks = 3 * blocks.Total();
-  score.FinderLike = 40 * finderLike;
-  score.Balance = 10 * (std::abs(20 * dark.Total() - 10 * total) / total);
+  score.Blocks = 3 * blocks;
+  score.Balance = 10 * (std::abs(20 * dark - 10 * total) / total);
+  auto partial = [&] {
+    score.Runs = runTotal;
+    score.FinderLike = 40 * finders;
+    return score.Total();
+  };
+  for (int x = 0; x < n; x += 2) {
+    if (x % 8 == 0 && partial() >= limit) return score;
+    const std::uint64_t c = pair(columns, x);
+    runTotal += runs(same(c, pairsOf(x)));
+    finders += finderLike(c);
+  }
+  partial();
   return score;
 }
 
 template <int W>
-PenaltyScore ScoreLines(const Line<W>* rows, const Line<W>* columns, int n) {
+PenaltyScore ScoreLines(const Line<W>* rows, const Line<W>* columns, int n,
+                        int limit = std::numeric_limits<int>::max()) {
   if constexpr (W == 1) {
-    if (n <= 32) return ScoreLines<W, true>(rows, columns, n);
+    if (n <= kMaxPairedSize) return ScoreLinesPaired(rows, columns, n, limit);
+    if (n <= 32) return ScoreLines<W, true>(rows, columns, n, limit);
   }
-  return ScoreLines<W, false>(rows, columns, n);
+  return ScoreLines<W, false>(rows, columns, n, limit);
 }
 
 template <int W>
@@ -239,6 +307,22 @@ static_assert(std::endian::native == std::endian::little, "bytes are packed in m
 // product moves byte k's bit to bit 56 + k without carries between them.
 std::uint64_t PackBytes(std::uint64_t bytes) { return (bytes * 0x0102040810204080) >> 56; }
 
+// Eight bits to eight bytes of 0 or 1 in memory order, bit 0 first: the low seven bits
+// land on distinct multiples of 8 without carries; the top bit is placed apart.
+std::uint64_t SpreadBits(std::uint64_t eight) {
+  return (((eight & 0x7F) * 0x0002040810204081) & kLowBits) | (eight >> 7) << 56;
+}
+
+// Eight bytes from p, or those before end (the rest zero).
+std::uint64_t Load8(const std::uint8_t* p, const std::uint8_t* end) {
+  std::uint64_t v = 0;
+  if (end - p >= 8)
+    std::memcpy(&v, p, 8);
+  else
+    std::memcpy(&v, p, static_cast<std::size_t>(end - p));
+  return v;
+}
+
 template <int W>
 Line<W> PatternLine(const std::array<std::uint64_t, kMaxWords>& words) {
   Line<W> r;
@@ -285,58 +369,57 @@ int ApplyBestMaskPacked(std::span<std::uint8_t> symbol, std::span<const std::uin
   const auto stride = static_cast<std::size_t>(n + 3);
   // Function modules (dark ones and the free rest) and the unmasked codeword modules,
   // as rows and as columns; then the candidate symbol's rows and columns.
-  enum { kDarkRows, kFreeRows, kDataRows, kDarkColumns, kFreeColumns, kDataColumns, kRows, kColumns, kSets };
-  std::vector<Line<W>> lines(kSets * static_cast<std::size_t>(n));
-  auto set = [&](int which, int k) { return lines.data() + static_cast<std::ptrdiff_t>(which) * n + k; };
+  std::vector<Line<W>> lines(8 * static_cast<std::size_t>(n));
+  Line<W>* const darkRows = lines.data();
+  Line<W>* const freeRows = darkRows + n;
+  Line<W>* const dataRows = freeRows + n;
+  Line<W>* const darkColumns = dataRows + n;
+  Line<W>* const freeColumns = darkColumns + n;
+  Line<W>* const dataColumns = freeColumns + n;
+  Line<W>* const rows = dataColumns + n;
+  Line<W>* const columns = rows + n;
 
-  // Rows eight modules at a time (the last piece of a row is read with whatever
-  // follows it and cut to the row); columns by transposing the rows.
+  // Rows eight modules at a time (a row's last piece may be read with what follows it
+  // and is cut to the row); columns by transposing the rows.
   for (int y = 0; y < n; ++y) {
-    const std::size_t rowAt = static_cast<std::size_t>(y) * stride;
-    const std::size_t dataAt = static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
+    const std::uint8_t* cells = function.data() + static_cast<std::size_t>(y) * stride;
+    const std::uint8_t* bits = data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
+    const std::uint8_t* const cellsEnd = function.data() + function.size();
+    const std::uint8_t* const bitsEnd = data.data() + data.size();
     for (int x = 0; x < n; x += 8) {
-      const auto ux = static_cast<std::size_t>(x);
-      std::uint64_t f = 0, d = 0;
-      std::memcpy(&f, function.data() + rowAt + ux, std::min<std::size_t>(8, function.size() - rowAt - ux));
-      std::memcpy(&d, data.data() + dataAt + ux, std::min<std::size_t>(8, data.size() - dataAt - ux));
+      const std::uint64_t f = Load8(cells + x, cellsEnd);
+      const std::uint64_t d = Load8(bits + x, bitsEnd);
       const std::uint64_t inRow = n - x >= 8 ? 0xFF : (std::uint64_t{1} << (n - x)) - 1;
-      const std::uint64_t dark = PackBytes(f & kLowBits) & inRow;
       const std::uint64_t free = ~PackBytes((f | f >> 1) & kLowBits) & inRow;
       const auto word = static_cast<std::size_t>(x / 64);
-      set(kDarkRows, y)->w[word] |= dark << (x % 64);
-      set(kFreeRows, y)->w[word] |= free << (x % 64);
-      set(kDataRows, y)->w[word] |= (PackBytes(d & kLowBits) & free) << (x % 64);
+      darkRows[y].w[word] |= (PackBytes(f & kLowBits) & inRow) << (x % 64);
+      freeRows[y].w[word] |= free << (x % 64);
+      dataRows[y].w[word] |= (PackBytes(d & kLowBits) & free) << (x % 64);
     }
   }
   if (version >= 7) {
     const int word = VersionWord(version);
     ForEachVersionModule(n, [&](int x, int y, int bit) {
-      if ((word >> bit) & 1) {
-        set(kDarkRows, y)->Set(x);
-        set(kDarkColumns, x)->Set(y);
-      }
+      if ((word >> bit) & 1) darkRows[y].Set(x);
     });
   }
-
-  Transpose(set(kDarkRows, 0), set(kDarkColumns, 0), n);
-  Transpose(set(kFreeRows, 0), set(kFreeColumns, 0), n);
-  Transpose(set(kDataRows, 0), set(kDataColumns, 0), n);
+  Transpose(darkRows, darkColumns, n);
+  Transpose(freeRows, freeColumns, n);
+  Transpose(dataRows, dataColumns, n);
 
   const MaskPatterns& patterns = Patterns();
   // The candidate symbol of a mask: function modules, masked data, format information.
   auto build = [&](int mask) {
     for (int k = 0, phase = 0; k < n; ++k, phase = phase == 11 ? 0 : phase + 1) {
-      *set(kRows, k) = *set(kDarkRows, k) |
-                       (*set(kFreeRows, k) & (*set(kDataRows, k) ^ PatternLine<W>(patterns.rows[mask][phase])));
-      *set(kColumns, k) =
-          *set(kDarkColumns, k) |
-          (*set(kFreeColumns, k) & (*set(kDataColumns, k) ^ PatternLine<W>(patterns.columns[mask][phase])));
+      rows[k] = darkRows[k] | (freeRows[k] & (dataRows[k] ^ PatternLine<W>(patterns.rows[mask][phase])));
+      columns[k] =
+          darkColumns[k] | (freeColumns[k] & (dataColumns[k] ^ PatternLine<W>(patterns.columns[mask][phase])));
     }
     const int format = FormatWord(level, mask);
     ForEachFormatModule(n, [&](int x, int y, int bit) {
       if ((format >> bit) & 1) {
-        set(kRows, y)->Set(x);
-        set(kColumns, x)->Set(y);
+        rows[y].Set(x);
+        columns[x].Set(y);
       }
     });
   };
@@ -344,7 +427,9 @@ int ApplyBestMaskPacked(std::span<std::uint8_t> symbol, std::span<const std::uin
   int bestTotal = 0;
   for (int mask = 0; mask < 8; ++mask) {
     build(mask);
-    const int total = ScoreLines(set(kRows, 0), set(kColumns, 0), n).Total();
+    // A later mask wins only with a lower total, so scoring stops once it reaches the best.
+    const int total =
+        ScoreLines(rows, columns, n, mask == 0 ? std::numeric_limits<int>::max() : bestTotal).Total();
     if (mask == 0 || total < bestTotal) {
       best = mask;
       bestTotal = total;
@@ -353,10 +438,14 @@ int ApplyBestMaskPacked(std::span<std::uint8_t> symbol, std::span<const std::uin
 
   if (best != 7) build(best);
   for (int y = 0; y < n; ++y) {
-    const Line<W>& row = *set(kRows, y);
     std::uint8_t* out = symbol.data() + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < n; ++x)
-      out[x] = static_cast<std::uint8_t>((row.w[static_cast<std::size_t>(x / 64)] >> (x % 64)) & 1);
+    // Eight modules at a time; the row has room (its three light extra columns, then
+    // the extra rows) for the zeros written past its last module.
+    for (int x = 0; x < n; x += 8) {
+      const std::uint64_t eight = rows[y].w[static_cast<std::size_t>(x / 64)] >> (x % 64);
+      const std::uint64_t bytes = SpreadBits(eight & 0xFF);
+      std::memcpy(out + x, &bytes, std::min<std::size_t>(8, symbol.size() - (static_cast<std::size_t>(out - symbol.data()) + static_cast<std::size_t>(x))));
+    }
   }
   return best;
 }

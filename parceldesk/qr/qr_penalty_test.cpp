@@ -142,7 +142,7 @@ TEST(PenaltyScore, RunsAcrossWordBoundaries) {
 
 TEST(PenaltyScore, AgreesWithModuleByModuleRulesOnRandomMatrices) {
   std::mt19937 random(20261213);
-  for (int n : {1, 2, 4, 5, 11, 21, 55, 56, 57, 58, 119, 120, 121, 122, 177}) {
+  for (int n : {1, 2, 4, 5, 11, 21, 24, 25, 29, 32, 33, 55, 56, 57, 58, 119, 120, 121, 122, 177}) {
     for (int darkPercent : {10, 50, 85}) {
       QrMatrix m = Checkerboard(n);
       for (int y = 0; y < n; ++y)
