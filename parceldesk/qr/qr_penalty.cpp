@@ -2,16 +2,17 @@
 // words, so runs, 2 x 2 blocks and finder-like patterns are found with shifts, ANDs and
 // population counts over whole words rather than module by module. The word count is
 // fixed per symbol size (one word up to version 9, two up to version 25, three above),
-// which keeps the small symbols on plain 64-bit arithmetic.
+// which keeps the small symbols on plain 64-bit arithmetic; version 1 goes two lines to
+// a word. Candidate masks are scored in turn, and one stops as soon as it cannot win.
 
 #include "qr_penalty.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>

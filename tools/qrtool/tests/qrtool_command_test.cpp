@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,10 +23,13 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& input =
   return {code, out.str(), err.str()};
 }
 
-// A fresh directory for files a test writes, removed afterwards.
+// A fresh directory for files a test writes, removed afterwards. The random part keeps
+// test programs run at the same time (other build trees, other suites) apart.
 class TempDir {
 public:
-  TempDir() : path_(std::filesystem::temp_directory_path() / ("qrtool-test-" + std::to_string(counter_++))) {
+  TempDir()
+      : path_(std::filesystem::temp_directory_path() /
+              ("qrtool-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter_++))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
