@@ -107,8 +107,8 @@ HRESULT ArgAsText(DISPPARAMS* params, UINT index, std::wstring& value, UINT* arg
 
 }  // namespace
 
-ExpressDelivery::ExpressDelivery() { AddObject(); }
-ExpressDelivery::~ExpressDelivery() { RemoveObject(); }
+ExpressDelivery::ExpressDelivery() { com::AddObject(); }
+ExpressDelivery::~ExpressDelivery() { com::RemoveObject(); }
 
 HRESULT ExpressDelivery::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
@@ -143,7 +143,7 @@ HRESULT ExpressDelivery::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
   *info = nullptr;
   if (index != 0) return DISP_E_BADINDEX;
   win::ComPtr<ITypeLib> library;
-  const HRESULT hr = LoadTypeLibEx(ModulePath().c_str(), REGKIND_NONE, library.Put());
+  const HRESULT hr = LoadTypeLibEx(com::ModulePath().c_str(), REGKIND_NONE, library.Put());
   if (FAILED(hr)) return hr;
   return library->GetTypeInfoOfGuid(kInterfaceId, info);
 }
