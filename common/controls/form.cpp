@@ -157,6 +157,8 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(text.size());
   }
   if (message == OutstandingWorkMessage()) return win::OutstandingWork();
+  LRESULT own = 0;
+  if (!closing_ && OnFormMessage(message, wParam, lParam, own)) return own;
   switch (message) {
     case WM_SIZE:
       if (!moving_ && wParam != SIZE_MINIMIZED) {

@@ -10,7 +10,7 @@ namespace {
 
 const std::set<std::wstring> kStepsWithArgument = {
     L"--call", L"--move", L"--focus", L"--type", L"--key", L"--click", L"--dblclick",
-    L"--mouseup", L"--select", L"--wait", L"--shot", L"--after"};
+    L"--mouseup", L"--select", L"--wait", L"--shot", L"--after", L"--drag", L"--drag-form"};
 const std::set<std::wstring> kStepsWithout = {L"--unload", L"--load", L"--idle", L"--dump"};
 
 std::string Narrow(const std::wstring& text) { return win::ToUtf8(text); }
@@ -58,6 +58,11 @@ Options ParseCommandLine(const std::vector<std::wstring>& args) {
       options.width = static_cast<int>(ParseNumber(parts[0], "--size width"));
       options.height = static_cast<int>(ParseNumber(parts[1], "--size height"));
       if (options.width <= 0 || options.height <= 0) throw std::invalid_argument("--size must be positive");
+    } else if (arg == L"--account") {
+      options.account = value();
+      options.accountGiven = true;
+    } else if (arg == L"--chat-window") {
+      options.chatWindowTitle = value();
     } else if (arg == L"--timings") {
       options.timings = true;
     } else if (kStepsWithArgument.count(arg)) {

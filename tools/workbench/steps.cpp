@@ -37,8 +37,8 @@ POINT Centre(HWND window) {
 
 }  // namespace
 
-StepRunner::StepRunner(HostWindow& host, Plugin& plugin, bool timings)
-    : host_(host), plugin_(plugin), timings_(timings) {}
+StepRunner::StepRunner(HostWindow& host, Plugin& plugin, bool timings, std::function<void()> load)
+    : host_(host), plugin_(plugin), timings_(timings), load_(std::move(load)) {}
 
 void StepRunner::Timing(const char* what, double milliseconds) {
   if (timings_) std::fprintf(stderr, "{\"timing\":\"%s\",\"ms\":%.3f}\n", what, milliseconds);
@@ -73,7 +73,7 @@ void StepRunner::Run(const Step& step) {
     plugin_.UnloadMod();
     Timing("UnloadMod", MillisecondsSince(start));
   } else if (step.action == L"--load") {
-    plugin_.LoadMod(host_.Hwnd());
+    load_();
     Timing("LoadMod", MillisecondsSince(start));
     plugin_.MoveMod(host_.WidthTwips(), host_.HeightTwips());
   } else if (step.action == L"--focus") {
@@ -90,6 +90,10 @@ void StepRunner::Run(const Step& step) {
     Click(a, true);
   } else if (step.action == L"--mouseup") {
     MouseUp(a);
+  } else if (step.action == L"--drag") {
+    Drag(a);
+  } else if (step.action == L"--drag-form") {
+    DragForm(a);
   } else if (step.action == L"--select") {
     Select(a);
   } else if (step.action == L"--wait") {
@@ -216,6 +220,44 @@ void StepRunner::MouseUp(const std::wstring& target) {
   const POINT at = Centre(window);
   PostMessageW(window, message, 0, Point(at.x, at.y));
   Settle();
+}
+
+// A person's drag: the pointer rests on the start point, the left button goes down,
+// the pointer moves by `by` and the button comes up. Every message is queued before any
+// is handled, so a modal move loop that the press starts finds the rest in the queue;
+// the cursor is placed before each, as a real pointer would be.
+void StepRunner::PointerDrag(HWND window, POINT from, POINT by) {
+  POINT screen = from;
+  ClientToScreen(window, &screen);
+  const POINT to{from.x + by.x, from.y + by.y};
+  SetCursorPos(screen.x, screen.y);
+  PostMessageW(window, WM_MOUSEMOVE, 0, Point(from.x, from.y));
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(from.x, from.y));
+  SetCursorPos(screen.x + by.x, screen.y + by.y);
+  PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, Point(to.x, to.y));
+  PostMessageW(window, WM_LBUTTONUP, 0, Point(to.x, to.y));
+  Settle();
+}
+
+void StepRunner::Drag(const std::wstring& target) {
+  const auto parts = Split(target, L':');
+  const auto by = parts.size() == 2 ? Split(parts[1], L',') : std::vector<std::wstring>{};
+  if (by.size() != 2) throw std::invalid_argument("--drag takes NAME:DX,DY");
+  HWND window = Control(parts[0]);
+  PointerDrag(window, Centre(window),
+              {static_cast<LONG>(ParseNumber(by[0], "--drag DX")), static_cast<LONG>(ParseNumber(by[1], "--drag DY"))});
+}
+
+void StepRunner::DragForm(const std::wstring& target) {
+  const auto parts = Split(target, L':');
+  const auto at = parts.size() == 2 ? Split(parts[0], L',') : std::vector<std::wstring>{};
+  const auto by = parts.size() == 2 ? Split(parts[1], L',') : std::vector<std::wstring>{};
+  if (at.size() != 2 || by.size() != 2) throw std::invalid_argument("--drag-form takes X,Y:DX,DY");
+  const auto forms = controls::FindForms(host_.Hwnd());
+  if (forms.empty()) throw std::runtime_error("no form is docked");
+  PointerDrag(forms.front(),
+              {static_cast<LONG>(ParseNumber(at[0], "--drag-form X")), static_cast<LONG>(ParseNumber(at[1], "--drag-form Y"))},
+              {static_cast<LONG>(ParseNumber(by[0], "--drag-form DX")), static_cast<LONG>(ParseNumber(by[1], "--drag-form DY"))});
 }
 
 void StepRunner::Select(const std::wstring& target) {

@@ -1,0 +1,199 @@
+#include "ie_app.h"
+
+#include <objbase.h>
+#include <oleauto.h>
+
+#include <functional>
+#include <string>
+
+#include "automation_call.h"
+#include "com_ptr.h"
+#include "ie_app_ids.h"
+#include "ie_app_members.h"
+#include "server_module.h"
+#include "variant.h"
+
+namespace webdesk {
+namespace {
+
+struct Member {
+  const wchar_t* name;
+  DISPID id;
+  UINT args;
+};
+
+constexpr Member kMembers[] = {
+    {L"LoadMod", kLoadModId, 3},
+    {L"MoveMod", kMoveModId, 2},
+    {L"UnloadMod", kUnloadModId, 0},
+    {L"Loadie", kLoadieId, 1},
+};
+
+const Member* FindMember(DISPID id) {
+  for (const Member& member : kMembers)
+    if (member.id == id) return &member;
+  return nullptr;
+}
+
+HRESULT Run(const std::function<void()>& member, com::Failure* failure = nullptr) {
+  return com::Guarded(member, kInterfaceId, kProgId, failure);
+}
+
+}  // namespace
+
+IeApp::IeApp() { com::AddObject(); }
+IeApp::~IeApp() { com::RemoveObject(); }
+
+HRESULT IeApp::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kInterfaceId) {
+    *object = static_cast<IeAppInterface*>(this);
+  } else if (iid == IID_ISupportErrorInfo) {
+    *object = static_cast<ISupportErrorInfo*>(this);
+  } else {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+ULONG IeApp::AddRef() { return ++references_; }
+
+ULONG IeApp::Release() {
+  const ULONG left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT IeApp::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 1;
+  return S_OK;
+}
+
+HRESULT IeApp::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  if (index != 0) return DISP_E_BADINDEX;
+  win::ComPtr<ITypeLib> library;
+  const HRESULT hr = LoadTypeLibEx(com::ModulePath().c_str(), REGKIND_NONE, library.Put());
+  if (FAILED(hr)) return hr;
+  return library->GetTypeInfoOfGuid(kInterfaceId, info);
+}
+
+HRESULT IeApp::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  if (!names || !ids) return E_POINTER;
+  if (count == 0) return S_OK;
+  HRESULT result = S_OK;
+  ids[0] = DISPID_UNKNOWN;
+  for (const Member& member : kMembers) {
+    if (com::SameName(names[0], member.name)) ids[0] = member.id;
+  }
+  if (ids[0] == DISPID_UNKNOWN) result = DISP_E_UNKNOWNNAME;
+  for (UINT i = 1; i < count; ++i) {
+    ids[i] = DISPID_UNKNOWN;  // arguments are passed by position only
+    result = DISP_E_UNKNOWNNAME;
+  }
+  return result;
+}
+
+HRESULT IeApp::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                      EXCEPINFO* exception, UINT* argError) {
+  const Member* member = FindMember(id);
+  if (!member) return DISP_E_MEMBERNOTFOUND;
+  if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  if (!params) params = &none;
+  if (params->cNamedArgs > 0) return DISP_E_NONAMEDARGS;
+  if (params->cArgs != member->args) return DISP_E_BADPARAMCOUNT;
+
+  std::function<void()> call;
+  std::function<void()> afterwards;
+  HRESULT hr = S_OK;
+  std::wstring text;
+  switch (id) {
+    case kLoadModId: {
+      long window = 0, chat = 0;
+      hr = com::ArgAsLong(params, 0, window, argError);
+      if (SUCCEEDED(hr)) hr = com::ArgAsLong(params, 1, chat, argError);
+      if (SUCCEEDED(hr)) hr = com::ArgAsText(params, 2, text, argError);
+      call = [window, chat, &text] { members::LoadMod(window, chat, text); };
+      // The caller's variable receives the name as LoadMod left it, also on failure.
+      afterwards = [params, &text] { com::WriteBackText(params, 2, text); };
+      break;
+    }
+    case kMoveModId: {
+      long w = 0, h = 0;
+      hr = com::ArgAsLong(params, 0, w, argError);
+      if (SUCCEEDED(hr)) hr = com::ArgAsLong(params, 1, h, argError);
+      call = [w, h] { members::MoveMod(w, h); };
+      break;
+    }
+    case kUnloadModId:
+      call = [] { members::UnloadMod(); };
+      break;
+    case kLoadieId:
+      hr = com::ArgAsText(params, 0, text, argError);
+      call = [&text] { members::Loadie(text); };
+      break;
+    default:
+      return DISP_E_MEMBERNOTFOUND;
+  }
+  if (FAILED(hr)) return hr;
+
+  com::Failure failure;
+  const HRESULT outcome = Run(call, &failure);
+  if (afterwards) Run(afterwards);
+  if (FAILED(outcome)) {
+    com::FillException(exception, kProgId, failure);
+    return DISP_E_EXCEPTION;
+  }
+  if (result) {
+    VariantInit(result);
+    if (id == kLoadModId || id == kLoadieId) {
+      result->vt = VT_BSTR;
+      result->bstrVal = SysAllocString(L"");
+    }
+  }
+  return S_OK;
+}
+
+HRESULT IeApp::LoadMod(long i, long* inputHwndLong, BSTR* name, BSTR* result) {
+  if (result) *result = nullptr;
+  std::wstring text;
+  if (name && *name) text.assign(*name, SysStringLen(*name));
+  const long chat = inputHwndLong ? *inputHwndLong : 0;
+  const HRESULT hr = Run([&] { members::LoadMod(i, chat, text); });
+  if (name) {
+    Run([&] {
+      win::Bstr replaced(text);
+      SysFreeString(*name);
+      *name = replaced.Detach();
+    });
+  }
+  if (SUCCEEDED(hr) && result) *result = SysAllocString(L"");
+  return hr;
+}
+
+HRESULT IeApp::MoveMod(long w, long h, VARIANT* result) {
+  if (result) VariantInit(result);
+  return Run([w, h] { members::MoveMod(w, h); });
+}
+
+HRESULT IeApp::UnloadMod() {
+  return Run([] { members::UnloadMod(); });
+}
+
+HRESULT IeApp::Loadie(BSTR str, BSTR* result) {
+  if (result) *result = nullptr;
+  std::wstring address;
+  if (str) address.assign(str, SysStringLen(str));
+  const HRESULT hr = Run([&address] { members::Loadie(address); });
+  if (SUCCEEDED(hr) && result) *result = SysAllocString(L"");
+  return hr;
+}
+
+HRESULT IeApp::InterfaceSupportsErrorInfo(REFIID iid) { return iid == kInterfaceId ? S_OK : S_FALSE; }
+
+}  // namespace webdesk
