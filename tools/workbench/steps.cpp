@@ -69,6 +69,7 @@ void StepRunner::Run(const Step& step) {
     const auto parts = Split(a, L',');
     if (parts.size() != 2) throw std::invalid_argument("--move takes W,H");
     plugin_.MoveMod(ParseNumber(parts[0], "--move width"), ParseNumber(parts[1], "--move height"));
+    Timing("MoveMod", MillisecondsSince(start));
   } else if (step.action == L"--unload") {
     plugin_.UnloadMod();
     Timing("UnloadMod", MillisecondsSince(start));
@@ -233,6 +234,9 @@ void StepRunner::PointerDrag(HWND window, POINT from, POINT by) {
   SetCursorPos(screen.x, screen.y);
   PostMessageW(window, WM_MOUSEMOVE, 0, Point(from.x, from.y));
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(from.x, from.y));
+  // The hand trembles before it moves: a move that starts a drag loop of its own
+  // leaves the real movement to that loop.
+  PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, Point(from.x, from.y));
   SetCursorPos(screen.x + by.x, screen.y + by.y);
   PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, Point(to.x, to.y));
   PostMessageW(window, WM_LBUTTONUP, 0, Point(to.x, to.y));

@@ -9,6 +9,7 @@
 #include "button_faces.h"
 #include "form_instance.h"
 #include "gdi.h"
+#include "ie_app_members.h"
 #include "json_line.h"
 #include "text_convert.h"
 #include "twips.h"
@@ -366,6 +367,8 @@ void AppForm::DescribeForm(controls::JsonLine& line) const {
       .Text("cursor", CursorName(cursor_))
       .Text("userName", userName_)
       .Object("toolTip", tip)
+      .Number("hostWindow", members::StoredHostWindow())
+      .Number("chatRichEdit", members::StoredChatRichEdit())
       .Text("iButton1Face", iButton1_.BackPicture() == image1_.GetPicture() ? L"Image1" : L"Image2")
       .Bool("menuAndMinimiseStyles",
             Hwnd() && (GetWindowLongPtrW(Hwnd(), GWL_STYLE) & kMenuAndMinimiseStyles) == kMenuAndMinimiseStyles);

@@ -23,24 +23,24 @@ void BrowserDouble::Move(const RECT& pixels) {
 
 void BrowserDouble::SetSilent(bool value) {
   silent = value;
-  calls.push_back(value ? L"Silent true" : L"Silent false");
+  Record(value ? L"Silent true" : L"Silent false");
 }
 
-void BrowserDouble::Navigate(const std::wstring& address) { calls.push_back(L"Navigate " + address); }
+void BrowserDouble::Navigate(const std::wstring& address) { Record(L"Navigate " + address); }
 
-void BrowserDouble::Navigate2(const std::wstring& address) { calls.push_back(L"Navigate2 " + address); }
+void BrowserDouble::Navigate2(const std::wstring& address) { Record(L"Navigate2 " + address); }
 
 void BrowserDouble::GoBack() {
-  calls.push_back(L"GoBack");
+  Record(L"GoBack");
   if (historyEmpty) throw win::ComError(E_FAIL, L"no history");
 }
 
 void BrowserDouble::GoForward() {
-  calls.push_back(L"GoForward");
+  Record(L"GoForward");
   if (historyEmpty) throw win::ComError(E_FAIL, L"no history");
 }
 
-void BrowserDouble::Stop() { calls.push_back(L"Stop"); }
+void BrowserDouble::Stop() { Record(L"Stop"); }
 
 std::wstring BrowserDouble::LocationUrl() { return locationUrl; }
 
@@ -52,6 +52,11 @@ std::wstring BrowserDouble::DocumentTitle() {
 std::wstring BrowserDouble::ActiveElementHref() {
   if (!activeHref) throw win::ComError(E_FAIL, L"no active link");
   return *activeHref;
+}
+
+void BrowserDouble::Record(std::wstring call) {
+  if (journal) journal->push_back(call);
+  calls.push_back(std::move(call));
 }
 
 bool BrowserDouble::RaiseNewWindow2() {

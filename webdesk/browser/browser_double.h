@@ -33,6 +33,8 @@ class BrowserDouble : public Browser {
 
   // Calls in order, as "Navigate http://..." and the like.
   std::vector<std::wstring> calls;
+  // When set, receives every call too, and outlives the double.
+  std::vector<std::wstring>* journal = nullptr;
   bool silent = false;
   RECT placement{};
   std::wstring locationUrl;
@@ -43,6 +45,7 @@ class BrowserDouble : public Browser {
   bool historyEmpty = true;
 
  private:
+  void Record(std::wstring call);
   HWND window_ = nullptr;
 };
 
