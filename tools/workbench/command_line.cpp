@@ -10,7 +10,7 @@ namespace {
 
 const std::set<std::wstring> kStepsWithArgument = {
     L"--call", L"--move", L"--focus", L"--type", L"--key", L"--click", L"--dblclick",
-    L"--mouseup", L"--select", L"--wait", L"--shot", L"--after", L"--drag", L"--drag-form"};
+    L"--mouseup", L"--select", L"--wait", L"--shot", L"--after", L"--drag", L"--drag-form", L"--dblclick-form"};
 const std::set<std::wstring> kStepsWithout = {L"--unload", L"--load", L"--idle", L"--dump"};
 
 std::string Narrow(const std::wstring& text) { return win::ToUtf8(text); }

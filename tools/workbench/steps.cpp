@@ -95,6 +95,8 @@ void StepRunner::Run(const Step& step) {
     Drag(a);
   } else if (step.action == L"--drag-form") {
     DragForm(a);
+  } else if (step.action == L"--dblclick-form") {
+    DoubleClickForm(a);
   } else if (step.action == L"--select") {
     Select(a);
   } else if (step.action == L"--wait") {
@@ -196,6 +198,10 @@ void StepRunner::Click(const std::wstring& target, bool twice) {
     Settle();
     return;
   }
+  // The pointer is where the click lands: self-drawn buttons check that it is over them.
+  POINT screen = at;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(at.x, at.y));
   PostMessageW(window, WM_LBUTTONUP, 0, Point(at.x, at.y));
   if (twice) {
@@ -264,6 +270,20 @@ void StepRunner::DragForm(const std::wstring& target) {
               {static_cast<LONG>(ParseNumber(by[0], "--drag-form DX")), static_cast<LONG>(ParseNumber(by[1], "--drag-form DY"))});
 }
 
+void StepRunner::DoubleClickForm(const std::wstring& target) {
+  const auto at = Split(target, L',');
+  if (at.size() != 2) throw std::invalid_argument("--dblclick-form takes X,Y");
+  const auto forms = controls::FindForms(host_.Hwnd());
+  if (forms.empty()) throw std::runtime_error("no form is docked");
+  const LPARAM point = Point(static_cast<int>(ParseNumber(at[0], "--dblclick-form X")),
+                             static_cast<int>(ParseNumber(at[1], "--dblclick-form Y")));
+  PostMessageW(forms.front(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+  PostMessageW(forms.front(), WM_LBUTTONUP, 0, point);
+  PostMessageW(forms.front(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+  PostMessageW(forms.front(), WM_LBUTTONUP, 0, point);
+  Settle();
+}
+
 void StepRunner::Select(const std::wstring& target) {
   const auto parts = Split(target, L':');
   if (parts.size() != 3) throw std::invalid_argument("--select takes NAME:START:LENGTH");
@@ -304,10 +324,13 @@ void StepRunner::Idle() {
 void StepRunner::Dump() {
   Settle();
   for (HWND form : controls::FindForms(host_.Hwnd())) {
+    // A description may differ from one asking to the next (controls report what
+    // happened since they were last described): keep what the filling call wrote.
     const auto length = static_cast<size_t>(SendMessageW(form, controls::DescribeMessage(), 0, 0));
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
+    std::wstring text(length + 4096, L'\0');
+    const auto written = static_cast<size_t>(
+        SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(written < text.size() ? written : 0);
     const std::string utf8 = win::ToUtf8(text);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   }

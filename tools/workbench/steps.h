@@ -32,6 +32,7 @@ class StepRunner {
   static void CALLBACK RunLaterNow(HWND, UINT, UINT_PTR timer, DWORD);
   void Drag(const std::wstring& target);
   void DragForm(const std::wstring& target);
+  void DoubleClickForm(const std::wstring& target);
   void PointerDrag(HWND window, POINT from, POINT by);
   void Idle();
   void Dump();

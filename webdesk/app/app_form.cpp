@@ -82,11 +82,11 @@ AppForm::AppForm()
     : Form(L"AppForm", L"", kDesignWidth, kDesignHeight),
       background_(*this, Hwnd(), L"Background", Placement{9210, 1230, 2835, 510}, true),
       picture3_(*this, Hwnd(), L"Picture3", Placement{8850, 15, 1305, 975}, true),
-      iButton3_(*this, picture3_.Hwnd(), L"iButton3", Placement{0, 0, 405, 330}),
-      iButton1_(*this, picture3_.Hwnd(), L"iButton1", Placement{390, 0, 405, 330}),
-      iButton2_(*this, picture3_.Hwnd(), L"iButton2", Placement{780, 0, 405, 330}),
-      iButton4_(*this, Hwnd(), L"iButton4", Placement{60, 420, 405, 330}),
-      iButton5_(*this, Hwnd(), L"iButton5", Placement{510, 420, 405, 330}),
+      iButton3_(*this, picture3_.Hwnd(), L"iButton3", Placement{0, 0, 405, 330}, true),
+      iButton1_(*this, picture3_.Hwnd(), L"iButton1", Placement{390, 0, 405, 330}, true),
+      iButton2_(*this, picture3_.Hwnd(), L"iButton2", Placement{780, 0, 405, 330}, true),
+      iButton4_(*this, Hwnd(), L"iButton4", Placement{60, 420, 405, 330}, true),
+      iButton5_(*this, Hwnd(), L"iButton5", Placement{510, 420, 405, 330}, true),
       picture2_(*this, Hwnd(), L"Picture2", Placement{1140, 450, 6255, 315}, true),
       text1_(*this, picture2_.Hwnd(), L"Text1", Placement{120, 60, 5745, 195}, true),
       picture1_(*this, Hwnd(), L"Picture1", Placement{45, 870, kDesignWidth - 90, kDesignHeight - 870 - 45}, true),
@@ -114,7 +114,7 @@ AppForm::AppForm()
 
   background_.MouseDown = [this](int, float, float) { StartWindowDrag(); };
   background_.MouseMove = [this](int, float x, float y) { ApplyCursorRule(x, y); };
-  iButton2_.MouseMove = [this](int, int, float x, float y) { ApplyCursorRule(x, y); };
+  iButton2_.MouseMove = [this](short&, short&, float& x, float& y) { ApplyCursorRule(x, y); };
   iButton1_.Click = [this] { ToggleMaximised(); };
   iButton2_.Click = [] { UnloadAppForm(); };
   iButton3_.Click = [this] {
@@ -360,7 +360,7 @@ void AppForm::DescribeForm(controls::JsonLine& line) const {
   tip.Number("maxWidth", toolTip_.MaxWidth())
       .Number("visibleTime", toolTip_.VisibleTime())
       .Number("delayTime", toolTip_.DelayTime())
-      .Bool("window", toolTip_.Window() != nullptr);
+      .Bool("window", toolTip_.Hwnd() != nullptr);
   line.Object("rect", rect)
       .Bool("maximised", maximised_)
       .Bool("minimised", Minimized())

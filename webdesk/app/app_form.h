@@ -6,10 +6,10 @@
 #include <string>
 
 #include "browser.h"
-#include "face_button.h"
 #include "form.h"
 #include "form_rules.h"
-#include "form_tooltip.h"
+#include "i_button.h"
+#include "more_line_tooltip.h"
 #include "mouse_image.h"
 #include "picture_box.h"
 #include "text_box.h"
@@ -43,7 +43,7 @@ class AppForm : public controls::Form {
   Browser& Ie() { return *ie_; }
   bool Maximised() const { return maximised_; }
   EdgeMode Cursor() const { return cursor_; }
-  const FormToolTip& ToolTip() const { return toolTip_; }
+  const controls::MoreLineToolTip& ToolTip() const { return toolTip_; }
   // The form's rectangle in twips in its container's coordinates, as it is now.
   RECT CurrentTwips() const;
 
@@ -64,17 +64,17 @@ class AppForm : public controls::Form {
 
   MouseImage background_;
   controls::PictureBox picture3_;
-  FaceButton iButton3_;
-  FaceButton iButton1_;
-  FaceButton iButton2_;
-  FaceButton iButton4_;
-  FaceButton iButton5_;
+  controls::IButton iButton3_;
+  controls::IButton iButton1_;
+  controls::IButton iButton2_;
+  controls::IButton iButton4_;
+  controls::IButton iButton5_;
   controls::PictureBox picture2_;
   controls::TextBox text1_;
   controls::PictureBox picture1_;
   controls::Image image1_;
   controls::Image image2_;
-  FormToolTip toolTip_;
+  controls::MoreLineToolTip toolTip_;
 
   bool maximised_ = false;
   long savedLeft_ = 0;

@@ -41,9 +41,10 @@ class FormWithDouble : public ::testing::Test {
   }
   std::wstring Address() const { return TextOf(Named(L"Text1")); }
   void SetAddress(const std::wstring& text) const { SetWindowTextW(Named(L"Text1"), text.c_str()); }
-  static void ClickOn(HWND window) {
-    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  // Enter on a caption button clicks it, wherever the pointer is.
+  static void ClickOn(HWND button) {
+    SendMessageW(button, WM_KEYDOWN, VK_RETURN, 1);
+    SendMessageW(button, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
   }
   bool Called(const std::wstring& call) const {
     for (const auto& c : browser->calls)
@@ -172,7 +173,7 @@ TEST_F(FormWithDouble, MouseMovesSetTheCursorByTheEdgeZones) {
 }
 
 TEST_F(FormWithDouble, UnloadStopsTheBrowserReleasesTheTipAndTheNextUseStartsFresh) {
-  HWND tip = form->ToolTip().Window();
+  HWND tip = form->ToolTip().Hwnd();
   ASSERT_TRUE(IsWindow(tip));
   BrowserDouble* first = browser;
   std::vector<std::wstring> journal;
@@ -190,7 +191,8 @@ TEST_F(FormWithDouble, UnloadStopsTheBrowserReleasesTheTipAndTheNextUseStartsFre
   EXPECT_FALSE(IsWindow(close));
 
   form = &FormInstance::Get();
-  EXPECT_NE(browser, first);
+  EXPECT_EQ(journal, std::vector<std::wstring>{L"Stop"});
+  EXPECT_EQ(browser->calls, std::vector<std::wstring>{L"Silent true"});
   EXPECT_EQ(Address(), kHomePage);
   EXPECT_FALSE(form->Maximised());
 }

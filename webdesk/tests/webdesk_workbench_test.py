@@ -37,8 +37,10 @@ class Run:
                 self.dumps[-1][item["name"]] = item
 
 
-def workbench(*steps, account=None, check=True):
+def workbench(*steps, account=None, check=True, size=None):
     command = ["bash", WINE_RUN, WORKBENCH, "--progid", PROGID]
+    if size:
+        command += ["--size", size]
     if account is not None:
         command += ["--account", account]
     done = Run(subprocess.run(command + list(steps), capture_output=True, timeout=180))
@@ -208,33 +210,37 @@ class Window(unittest.TestCase):
         self.assertEqual(rect(run.dumps[1]), (-1050, -150, WIDTH, HEIGHT))
 
     def test_maximise_and_restore(self):
-        run = workbench("--move", "12000,%d" % HEIGHT, "--drag-form", "300,300:-20,-10",
-                        "--drag-form", "798,100:40,0", "--dump",
+        # A host of 900 x 600 pixels keeps the caption buttons in view.
+        run = workbench("--drag-form", "300,300:-20,-10", "--drag-form", "898,100:-100,0", "--dump",
                         "--click", "iButton1", "--dump",
                         "--drag-form", "100,300:50,50", "--drag-form", "300,1000:0,-200", "--dump",
                         "--drag", "Background:-10,-10", "--dump",
-                        "--click", "iButton1", "--dump")
-        before, maximised, moved, dragged, restored = run.dumps
-        self.assertEqual(rect(before), (-300, -150, 838 * 15, HEIGHT))
+                        "--dblclick-form", "300,20", "--dump",
+                        "--dblclick-form", "300,20", "--dblclick-form", "300,20", "--dump",
+                        size="900,600")
+        before, maximised, moved, dragged, restored, again = run.dumps
+        self.assertEqual(rect(before), (-300, -150, 798 * 15, 9000))
         # The work area of the screen (no taskbar here: the whole screen).
         self.assertTrue(maximised["AppForm"]["maximised"])
         self.assertEqual(maximised["AppForm"]["iButton1Face"], "Image1")
         self.assertEqual(rect(maximised)[:2], (0, 0))
-        self.assertGreater(rect(maximised)[2], WIDTH)
+        self.assertGreater(rect(maximised)[2], 13500)
         # Mouse moves over a maximised form change nothing; the strip still drags.
         self.assertEqual(rect(moved), rect(maximised))
         self.assertEqual(rect(dragged), (-150, -150) + rect(maximised)[2:])
+        # A double-click on the bare surface restores the saved rectangle exactly.
         self.assertFalse(restored["AppForm"]["maximised"])
         self.assertEqual(restored["AppForm"]["iButton1Face"], "Image2")
         self.assertEqual(rect(restored), rect(before))
+        self.assertEqual(rect(again), rect(before))
 
     def test_close_unloads_and_the_next_use_starts_fresh(self):
-        run = workbench("--click", "iButton1", "--click", "iButton2", "--dump", "--load", "--dump")
-        self.assertEqual(len(run.dumps), 1)
-        form = run.dumps[0]["AppForm"]
-        self.assertFalse(form["maximised"])
-        self.assertEqual(rect(run.dumps[0]), (0, 0, WIDTH, HEIGHT))
-        self.assertEqual(run.dumps[0]["Text1"]["text"], HOME)
+        run = workbench("--select", "Text1:0:200", "--focus", "Text1", "--type", "typed", "--dump",
+                        "--click", "iButton2", "--dump", "--load", "--dump")
+        self.assertEqual(len(run.dumps), 2)
+        self.assertEqual(run.dumps[0]["Text1"]["text"], "typed")
+        self.assertEqual(rect(run.dumps[1]), (0, 0, WIDTH, HEIGHT))
+        self.assertEqual(run.dumps[1]["Text1"]["text"], HOME)
 
 
 if __name__ == "__main__":
