@@ -79,7 +79,8 @@ void StepRunner::Run(const Step& step) {
     plugin_.MoveMod(host_.WidthTwips(), host_.HeightTwips());
   } else if (step.action == L"--focus") {
     SetForegroundWindow(host_.Hwnd());
-    SetFocus(Control(a));
+    focusTarget_ = Control(a);
+    SetFocus(focusTarget_);
   } else if (step.action == L"--type") {
     Type(a);
   } else if (step.action == L"--key") {
@@ -139,6 +140,9 @@ void CALLBACK StepRunner::RunLaterNow(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void StepRunner::PostChar(wchar_t c) {
   HWND focus = GetFocus();
+  // Another program (a test running beside this one) may have taken the foreground:
+  // the keys still go to the control this host gave the focus.
+  if (!focus && focusTarget_ && IsWindow(focusTarget_)) focus = focusTarget_;
   if (!focus) throw std::runtime_error("no control has the focus");
   PostMessageW(focus, WM_CHAR, c, 1);
   Settle();
@@ -160,6 +164,7 @@ void StepRunner::Key(const std::wstring& key) {
   } else if (key == L"tab") {
     // The dialog manager of the host's loop moves the focus on Tab.
     HWND focus = GetFocus();
+    if (!focus && focusTarget_ && IsWindow(focusTarget_)) focus = focusTarget_;
     if (!focus) throw std::runtime_error("no control has the focus");
     PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
     PostMessageW(focus, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC0000001u));

@@ -42,6 +42,8 @@ class StepRunner {
   Plugin& plugin_;
   bool timings_;
   std::function<void()> load_;
+  // The control the last --focus step gave the focus.
+  HWND focusTarget_ = nullptr;
   // Set by --after: the next step runs from a timer this many milliseconds later.
   long delay_ = 0;
   Step laterStep_;
