@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include <exception>
+#include <new>
 
 #include "com_error.h"
 #include "com_ptr.h"
@@ -19,6 +20,8 @@ HRESULT Guarded(const std::function<void()>& member, REFGUID interfaceId, const 
     return S_OK;
   } catch (const win::ComError& error) {
     caught = {error.Code(), error.Description()};
+  } catch (const std::bad_alloc&) {
+    caught = {E_OUTOFMEMORY, L"Out of memory"};
   } catch (const std::exception& error) {
     caught = {E_FAIL, win::FromUtf8(error.what())};
   } catch (...) {

@@ -3,7 +3,6 @@
 #include <objbase.h>
 #include <oleauto.h>
 
-#include <exception>
 #include <string>
 
 #include "com_error.h"
@@ -28,7 +27,7 @@ HRESULT Report(void (*step)(const ServerIdentity&), const ServerIdentity& server
     return S_OK;
   } catch (const win::ComError& error) {
     return error.Code();
-  } catch (const std::exception&) {
+  } catch (...) {
     return E_FAIL;
   }
 }
