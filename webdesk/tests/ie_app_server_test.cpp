@@ -14,7 +14,7 @@
 #include "dispatch.h"
 #include "ie_app_ids.h"
 #include "ie_app_interface.h"
-#include "kit_protocol.h"
+#include "form_client.h"
 
 namespace {
 
@@ -47,13 +47,7 @@ class IeAppServer : public ::testing::Test {
   static long Long(HWND window) { return static_cast<long>(reinterpret_cast<std::intptr_t>(window)); }
   static win::Variant Handle(HWND window) { return win::Variant::FromLong(Long(window)); }
 
-  static std::wstring Describe(HWND form) {
-    const auto length = static_cast<size_t>(SendMessageW(form, controls::DescribeMessage(), 0, 0));
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    return text;
-  }
+  static std::wstring Describe(HWND form) { return controls::DescribeForm(form).value_or(L""); }
   // A number field of the form's description line.
   static long Field(HWND form, const std::wstring& name) {
     const std::wstring text = Describe(form);
