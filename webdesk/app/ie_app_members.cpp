@@ -56,7 +56,7 @@ void LoadMod(long hostWindow, long chatWindow, std::wstring& name) {
   form.Dock(AsWindow(hostWindow));
   form.Show();
   g_hostWindow = hostWindow;
-  g_chatRichEdit = ChatRichEditWindow(chatWindow, g_chatRichEdit);
+  g_chatRichEdit = ChatRichEditWindow(chatWindow);
 }
 
 void MoveMod(long width, long height) {

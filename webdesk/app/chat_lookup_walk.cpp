@@ -1,3 +1,5 @@
+// The chat-window walk for builds without the chat-client toolkit: the last window, in
+// depth-first order, whose class contains "RichEditComponent".
 #include "chat_lookup.h"
 
 #include <windows.h>
@@ -7,6 +9,8 @@
 
 namespace webdesk {
 namespace {
+
+long g_richEdit = 0;
 
 void Walk(HWND parent, HWND& found) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -19,12 +23,13 @@ void Walk(HWND parent, HWND& found) {
 
 }  // namespace
 
-long ChatRichEditWindow(long chatWindow, long previous) {
+long ChatRichEditWindow(long chatWindow) {
   HWND window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(chatWindow));
-  if (!window || !IsWindow(window)) return previous;
+  if (!window || !IsWindow(window)) return g_richEdit;
   HWND found = nullptr;
   Walk(window, found);
-  return found ? static_cast<long>(reinterpret_cast<std::intptr_t>(found)) : previous;
+  if (found) g_richEdit = static_cast<long>(reinterpret_cast<std::intptr_t>(found));
+  return g_richEdit;
 }
 
 }  // namespace webdesk
