@@ -224,7 +224,9 @@ class Window(unittest.TestCase):
         self.assertTrue(maximised["AppForm"]["maximised"])
         self.assertEqual(maximised["AppForm"]["iButton1Face"], "Image1")
         self.assertEqual(rect(maximised)[:2], (0, 0))
+        # Without a taskbar the work area is the whole screen, not a form of height 0.
         self.assertGreater(rect(maximised)[2], 13500)
+        self.assertGreater(rect(maximised)[3], 9000)
         # Mouse moves over a maximised form change nothing; the strip still drags.
         self.assertEqual(rect(moved), rect(maximised))
         self.assertEqual(rect(dragged), (-150, -150) + rect(maximised)[2:])
