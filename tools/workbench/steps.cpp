@@ -66,7 +66,11 @@ void StepRunner::Run(const Step& step) {
   const std::wstring& a = step.argument;
   const auto start = Clock::now();
   if (step.action == L"--call") {
+    // Work the call starts and leaves running (a page the browser loads) is waited for,
+    // for a while; work already running belongs to whoever started it.
+    const bool settledBefore = Outstanding() == 0;
     plugin_.CallFourth(a);
+    if (settledBefore) WaitUntilSettled(std::chrono::seconds(10));
   } else if (step.action == L"--move") {
     const auto parts = Split(a, L',');
     if (parts.size() != 2) throw std::invalid_argument("--move takes W,H");
@@ -316,18 +320,26 @@ void StepRunner::Wait(long milliseconds) {
   }
 }
 
-void StepRunner::Idle() {
-  const auto end = Clock::now() + std::chrono::seconds(60);
+long StepRunner::Outstanding() const {
+  long outstanding = 0;
+  for (HWND form : controls::FindForms(host_.Hwnd())) outstanding += controls::OutstandingWork(form);
+  return outstanding;
+}
+
+bool StepRunner::WaitUntilSettled(std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
   while (Clock::now() < end) {
     Settle();
-    long outstanding = 0;
-    for (HWND form : controls::FindForms(host_.Hwnd())) {
-      outstanding += controls::OutstandingWork(form);
-    }
-    if (outstanding == 0) return;
+    if (Outstanding() == 0) return true;
     MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
-  throw std::runtime_error("requests still outstanding after 60 s");
+  return false;
+}
+
+void StepRunner::Idle() {
+  if (!WaitUntilSettled(std::chrono::seconds(60))) {
+    throw std::runtime_error("requests still outstanding after 60 s");
+  }
 }
 
 void StepRunner::Dump() {

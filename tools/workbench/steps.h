@@ -1,6 +1,7 @@
 #pragma once
 // Runs the workbench's scripted steps against the docked plug-in, the way a person
 // would act on it: keys to the focused control, clicks on named controls.
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -34,6 +35,10 @@ class StepRunner {
   void DragForm(const std::wstring& target);
   void DoubleClickForm(const std::wstring& target);
   void PointerDrag(HWND window, POINT from, POINT by);
+  // Waits in progress in the docked forms' plug-ins.
+  long Outstanding() const;
+  // Pumps messages until nothing is outstanding; false when `limit` passed first.
+  bool WaitUntilSettled(std::chrono::milliseconds limit);
   void Idle();
   void Dump();
   void Timing(const char* what, double milliseconds);

@@ -134,9 +134,13 @@ AppForm::AppForm()
     if (!whole && text1_.SelStart() != 0) text1_.SetSelection(0, length);
   };
   ie_->DownloadBegin = [this] {
+    if (!download_) download_.emplace();
     Skippable([&] { SetWindowTextW(Hwnd(), ie_->DocumentTitle().c_str()); });
   };
-  ie_->DownloadComplete = [this] { Skippable([&] { text1_.SetText(ie_->LocationUrl()); }); };
+  ie_->DownloadComplete = [this] {
+    download_.reset();
+    Skippable([&] { text1_.SetText(ie_->LocationUrl()); });
+  };
   ie_->NewWindow2 = [this](bool& cancel) { NewWindow2(cancel); };
 }
 
@@ -158,6 +162,7 @@ void AppForm::Form_Load() {
 void AppForm::Form_Unload() {
   Skippable([&] { toolTip_.Destroy(); });
   Skippable([&] { ie_->Stop(); });
+  download_.reset();
 }
 
 void AppForm::Navigate(const std::wstring& address) { ie_->Navigate(address); }
@@ -253,6 +258,13 @@ void AppForm::Paint() {
   RECT place{5, 6, PixelsX(picture3_.Left()), 50};
   const std::string bytes = ansi::FromUtf16(win::U16(title_));
   DrawTextA(dc, bytes.data(), static_cast<int>(bytes.size()), &place, DT_SINGLELINE);
+}
+
+std::wstring AppForm::Caption() const {
+  if (!Hwnd()) return {};
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Hwnd())) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(Hwnd(), text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 void AppForm::ApplyCursorRule(float x, float y) {
@@ -365,6 +377,7 @@ void AppForm::DescribeForm(controls::JsonLine& line) const {
       .Bool("maximised", maximised_)
       .Bool("minimised", Minimized())
       .Text("cursor", CursorName(cursor_))
+      .Text("caption", Caption())
       .Text("userName", userName_)
       .Object("toolTip", tip)
       .Number("hostWindow", members::StoredHostWindow())

@@ -3,6 +3,7 @@
 // strip, caption buttons, back and forward, an address box, dragging, edge resizing
 // and maximising.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser.h"
@@ -11,6 +12,7 @@
 #include "i_button.h"
 #include "more_line_tooltip.h"
 #include "mouse_image.h"
+#include "outstanding_work.h"
 #include "picture_box.h"
 #include "text_box.h"
 
@@ -44,6 +46,7 @@ class AppForm : public controls::Form {
   bool Maximised() const { return maximised_; }
   EdgeMode Cursor() const { return cursor_; }
   const controls::MoreLineToolTip& ToolTip() const { return toolTip_; }
+  std::wstring Caption() const;
   // The form's rectangle in twips in its container's coordinates, as it is now.
   RECT CurrentTwips() const;
 
@@ -84,6 +87,9 @@ class AppForm : public controls::Form {
   EdgeMode cursor_ = EdgeMode::None;
   std::wstring userName_;
   std::wstring title_;
+  // A page download in progress counts as the module's outstanding work, so a host
+  // driving the form can wait for the address box to settle.
+  std::optional<win::OutstandingWorkScope> download_;
   // Declared last, so it goes first: the control leaves before its container does.
   std::unique_ptr<Browser> ie_;
 };

@@ -13,6 +13,7 @@
 #include "browser_double.h"
 #include "control_lookup.h"
 #include "form_instance.h"
+#include "outstanding_work.h"
 #include "twips.h"
 
 namespace webdesk {
@@ -105,19 +106,31 @@ TEST_F(FormWithDouble, DownloadCompleteShowsTheFinalAddress) {
 TEST_F(FormWithDouble, DownloadBeginTakesTheTitleWhenThereIsADocument) {
   browser->title = L"店铺首页";
   browser->RaiseDownloadBegin();
-  EXPECT_EQ(TextOf(form->Hwnd()), L"店铺首页");
+  EXPECT_EQ(form->Caption(), L"店铺首页");
   browser->title.reset();
   browser->RaiseDownloadBegin();
-  EXPECT_EQ(TextOf(form->Hwnd()), L"店铺首页");
+  EXPECT_EQ(form->Caption(), L"店铺首页");
+}
+
+TEST_F(FormWithDouble, APageDownloadIsOutstandingWorkUntilItCompletesOrTheFormGoes) {
+  const long before = win::OutstandingWork();
+  browser->RaiseDownloadBegin();
+  browser->RaiseDownloadBegin();  // the control may announce one download twice
+  EXPECT_EQ(win::OutstandingWork(), before + 1);
+  browser->RaiseDownloadComplete();
+  EXPECT_EQ(win::OutstandingWork(), before);
+  browser->RaiseDownloadBegin();
+  UnloadAppForm();
+  EXPECT_EQ(win::OutstandingWork(), before);
 }
 
 TEST_F(FormWithDouble, ResizeSetsTheCaptionAndKeepsItWithoutADocument) {
   browser->title = L"Title A";
   form->Move(0, 0, 12000, 9000);
-  EXPECT_EQ(TextOf(form->Hwnd()), L"Title A");
+  EXPECT_EQ(form->Caption(), L"Title A");
   browser->title.reset();
   form->Move(0, 0, 12600, 9000);
-  EXPECT_EQ(TextOf(form->Hwnd()), L"Title A");
+  EXPECT_EQ(form->Caption(), L"Title A");
   // The browser reaches 30 twips past its container on every side.
   const RECT& place = browser->placement;
   EXPECT_EQ(place.left, controls::PixelsX(-30));
