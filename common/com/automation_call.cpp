@@ -25,7 +25,7 @@ HRESULT Guarded(const std::function<void()>& member, REFGUID interfaceId, const 
   } catch (const std::exception& error) {
     caught = {E_FAIL, win::FromUtf8(error.what())};
   } catch (...) {
-    caught = {E_UNEXPECTED, L"unexpected failure"};
+    caught = {E_UNEXPECTED, L"Unexpected failure"};
   }
   if (SUCCEEDED(caught.code)) caught.code = E_FAIL;
   win::ComPtr<ICreateErrorInfo> create;

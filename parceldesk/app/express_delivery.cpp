@@ -3,53 +3,23 @@
 #include <objbase.h>
 #include <oleauto.h>
 
-#include <exception>
 #include <functional>
-#include <new>
 #include <string>
 
+#include "automation_call.h"
 #include "boundary.h"
-#include "com_error.h"
 #include "com_ptr.h"
 #include "express_ids.h"
 #include "express_members.h"
 #include "server_module.h"
-#include "text_convert.h"
 #include "variant.h"
 
 namespace parceldesk {
 namespace {
 
-struct Failure {
-  HRESULT code;
-  std::wstring description;
-};
-
-// Runs a member; an exception becomes a failure with the error's code and description,
-// also published as the thread's error information.
-HRESULT Guarded(const std::function<void()>& member, Failure* failure = nullptr) {
-  Failure caught{S_OK, L""};
-  try {
-    member();
-    return S_OK;
-  } catch (const win::ComError& error) {
-    caught = {error.Code(), error.Description()};
-  } catch (const std::bad_alloc&) {
-    caught = {E_OUTOFMEMORY, L"Out of memory"};
-  } catch (const std::exception& error) {
-    caught = {E_FAIL, win::FromUtf8(error.what())};
-  } catch (...) {
-    caught = {E_UNEXPECTED, L"Unexpected failure"};
-  }
-  win::ComPtr<ICreateErrorInfo> create;
-  if (SUCCEEDED(CreateErrorInfo(create.Put()))) {
-    create->SetGUID(kInterfaceId);
-    create->SetSource(const_cast<LPOLESTR>(kProgId));
-    create->SetDescription(const_cast<LPOLESTR>(caught.description.c_str()));
-    if (auto info = create.As<IErrorInfo>(IID_IErrorInfo)) SetErrorInfo(0, info.Get());
-  }
-  if (failure) *failure = caught;
-  return caught.code;
+// Runs a member at the automation boundary of this class.
+HRESULT Guarded(const std::function<void()>& member, com::Failure* failure = nullptr) {
+  return com::Guarded(member, kInterfaceId, kProgId, failure);
 }
 
 struct Member {
@@ -70,45 +40,6 @@ const Member* FindMember(DISPID id) {
   for (const Member& member : kMembers)
     if (member.id == id) return &member;
   return nullptr;
-}
-
-// Argument `index` (in call order); a script's variable passed by reference (a
-// reference to a variant) is followed to its value.
-VARIANT* Arg(DISPPARAMS* params, UINT index) {
-  VARIANT* arg = &params->rgvarg[params->cArgs - 1 - index];
-  while (arg->vt == (VT_VARIANT | VT_BYREF) && arg->pvarVal) arg = arg->pvarVal;
-  return arg;
-}
-
-bool Missing(const VARIANT* arg) {
-  return arg->vt == VT_ERROR && arg->scode == DISP_E_PARAMNOTFOUND;
-}
-
-HRESULT ArgAsLong(DISPPARAMS* params, UINT index, long& value, UINT* argError) {
-  win::Variant converted;
-  const HRESULT hr = VariantChangeType(converted.Get(), Arg(params, index), 0, VT_I4);
-  if (FAILED(hr)) {
-    if (argError) *argError = params->cArgs - 1 - index;
-    return hr == DISP_E_OVERFLOW ? hr : DISP_E_TYPEMISMATCH;
-  }
-  value = converted.Get()->lVal;
-  return S_OK;
-}
-
-HRESULT ArgAsText(DISPPARAMS* params, UINT index, std::wstring& value, UINT* argError) {
-  if (index >= params->cArgs || Missing(Arg(params, index))) {
-    value.clear();  // an omitted text is the empty text
-    return S_OK;
-  }
-  win::Variant converted;
-  const HRESULT hr = VariantChangeType(converted.Get(), Arg(params, index), 0, VT_BSTR);
-  if (FAILED(hr)) {
-    if (argError) *argError = params->cArgs - 1 - index;
-    return DISP_E_TYPEMISMATCH;
-  }
-  value.clear();
-  if (BSTR text = converted.Get()->bstrVal) value.assign(text, SysStringLen(text));
-  return S_OK;
 }
 
 }  // namespace
@@ -163,7 +94,7 @@ HRESULT ExpressDelivery::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID
   ids[0] = DISPID_UNKNOWN;
   for (const Member& member : kMembers) {
     // Automation names are case-insensitive.
-    if (names[0] && CompareStringOrdinal(names[0], -1, member.name, -1, TRUE) == CSTR_EQUAL) {
+    if (com::SameName(names[0], member.name)) {
       ids[0] = member.id;
     }
   }
@@ -198,14 +129,14 @@ HRESULT ExpressDelivery::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params,
   switch (id) {
     case kLoadModId: {
       long window = 0;
-      hr = ArgAsLong(params, 0, window, argError);
+      hr = com::ArgAsLong(params, 0, window, argError);
       call = [window] { members::LoadMod(window); };
       break;
     }
     case kMoveModId: {
       long w = 0, h = 0;
-      hr = ArgAsLong(params, 0, w, argError);
-      if (SUCCEEDED(hr)) hr = ArgAsLong(params, 1, h, argError);
+      hr = com::ArgAsLong(params, 0, w, argError);
+      if (SUCCEEDED(hr)) hr = com::ArgAsLong(params, 1, h, argError);
       call = [w, h] { members::MoveMod(w, h); };
       break;
     }
@@ -214,7 +145,7 @@ HRESULT ExpressDelivery::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params,
       break;
     case kGetPaiSongFanweiId: {
       std::wstring address;
-      hr = ArgAsText(params, 0, address, argError);
+      hr = com::ArgAsText(params, 0, address, argError);
       call = [address] { members::GetPaiSongFanwei(address); };
       break;
     }
@@ -223,14 +154,9 @@ HRESULT ExpressDelivery::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params,
   }
   if (FAILED(hr)) return hr;
 
-  Failure failure{S_OK, L""};
+  com::Failure failure;
   if (FAILED(Guarded(call, &failure))) {
-    if (exception) {
-      *exception = EXCEPINFO{};
-      exception->bstrSource = win::Bstr(kProgId).Detach();
-      exception->bstrDescription = win::Bstr(failure.description).Detach();
-      exception->scode = failure.code;
-    }
+    com::FillException(exception, kProgId, failure);
     return DISP_E_EXCEPTION;
   }
   if (result) {

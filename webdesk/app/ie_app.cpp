@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation_call.h"
+#include "boundary.h"
 #include "com_ptr.h"
 #include "ie_app_ids.h"
 #include "ie_app_members.h"
@@ -76,10 +77,12 @@ HRESULT IeApp::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
   if (!info) return E_POINTER;
   *info = nullptr;
   if (index != 0) return DISP_E_BADINDEX;
-  win::ComPtr<ITypeLib> library;
-  const HRESULT hr = LoadTypeLibEx(com::ModulePath().c_str(), REGKIND_NONE, library.Put());
-  if (FAILED(hr)) return hr;
-  return library->GetTypeInfoOfGuid(kInterfaceId, info);
+  return win::AtBoundary(E_OUTOFMEMORY, [info] {
+    win::ComPtr<ITypeLib> library;
+    const HRESULT hr = LoadTypeLibEx(com::ModulePath().c_str(), REGKIND_NONE, library.Put());
+    if (FAILED(hr)) return hr;
+    return library->GetTypeInfoOfGuid(kInterfaceId, info);
+  });
 }
 
 HRESULT IeApp::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
@@ -100,6 +103,12 @@ HRESULT IeApp::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* 
 
 HRESULT IeApp::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* exception, UINT* argError) {
+  // Reading the arguments allocates; running out of memory there is a failed call too.
+  return win::AtBoundary(E_OUTOFMEMORY, [&] { return InvokeMember(id, flags, params, result, exception, argError); });
+}
+
+HRESULT IeApp::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                            UINT* argError) {
   const Member* member = FindMember(id);
   if (!member) return DISP_E_MEMBERNOTFOUND;
   if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
@@ -161,6 +170,10 @@ HRESULT IeApp::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, V
 
 HRESULT IeApp::LoadMod(long i, long* inputHwndLong, BSTR* name, BSTR* result) {
   if (result) *result = nullptr;
+  return win::AtBoundary(E_OUTOFMEMORY, [&] { return LoadModMember(i, inputHwndLong, name, result); });
+}
+
+HRESULT IeApp::LoadModMember(long i, long* inputHwndLong, BSTR* name, BSTR* result) {
   std::wstring text;
   if (name && *name) text.assign(*name, SysStringLen(*name));
   const long chat = inputHwndLong ? *inputHwndLong : 0;
@@ -187,9 +200,7 @@ HRESULT IeApp::UnloadMod() {
 
 HRESULT IeApp::Loadie(BSTR str, BSTR* result) {
   if (result) *result = nullptr;
-  std::wstring address;
-  if (str) address.assign(str, SysStringLen(str));
-  const HRESULT hr = Run([&address] { members::Loadie(address); });
+  const HRESULT hr = Run([str] { members::Loadie(str ? std::wstring(str, SysStringLen(str)) : std::wstring()); });
   if (SUCCEEDED(hr) && result) *result = SysAllocString(L"");
   return hr;
 }

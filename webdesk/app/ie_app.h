@@ -43,6 +43,9 @@ class IeApp final : public IeAppInterface, public ISupportErrorInfo {
 
  private:
   ~IeApp();
+  HRESULT InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                       UINT* argError);
+  HRESULT LoadModMember(long i, long* inputHwndLong, BSTR* name, BSTR* result);
   std::atomic<ULONG> references_{1};
 };
 #pragma GCC diagnostic pop
