@@ -22,89 +22,16 @@ HRESULT Guarded(const std::function<void()>& member, com::Failure* failure = nul
   return com::Guarded(member, kInterfaceId, kProgId, failure);
 }
 
-struct Member {
-  const wchar_t* name;
-  DISPID id;
-  UINT minArgs;
-  UINT maxArgs;
-};
-
-constexpr Member kMembers[] = {
+constexpr com::Member kMembers[] = {
     {L"LoadMod", kLoadModId, 3, 3},
     {L"MoveMod", kMoveModId, 2, 2},
     {L"UnloadMod", kUnloadModId, 0, 0},
     {L"GetPaiSongFanwei", kGetPaiSongFanweiId, 0, 1},
 };
 
-const Member* FindMember(DISPID id) {
-  for (const Member& member : kMembers)
-    if (member.id == id) return &member;
-  return nullptr;
-}
-
 }  // namespace
 
-ExpressDelivery::ExpressDelivery() { com::AddObject(); }
-ExpressDelivery::~ExpressDelivery() { com::RemoveObject(); }
-
-HRESULT ExpressDelivery::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kInterfaceId) {
-    *object = static_cast<AppExpressDeliveryInterface*>(this);
-  } else if (iid == IID_ISupportErrorInfo) {
-    *object = static_cast<ISupportErrorInfo*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG ExpressDelivery::AddRef() { return ++references_; }
-
-ULONG ExpressDelivery::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
-HRESULT ExpressDelivery::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 1;
-  return S_OK;
-}
-
-HRESULT ExpressDelivery::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-  if (!info) return E_POINTER;
-  *info = nullptr;
-  if (index != 0) return DISP_E_BADINDEX;
-  return win::AtBoundary(E_OUTOFMEMORY, [info] {
-    win::ComPtr<ITypeLib> library;
-    const HRESULT hr = LoadTypeLibEx(com::ModulePath().c_str(), REGKIND_NONE, library.Put());
-    if (FAILED(hr)) return hr;
-    return library->GetTypeInfoOfGuid(kInterfaceId, info);
-  });
-}
-
-HRESULT ExpressDelivery::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  if (!names || !ids) return E_POINTER;
-  if (count == 0) return S_OK;
-  HRESULT result = S_OK;
-  ids[0] = DISPID_UNKNOWN;
-  for (const Member& member : kMembers) {
-    // Automation names are case-insensitive.
-    if (com::SameName(names[0], member.name)) {
-      ids[0] = member.id;
-    }
-  }
-  if (ids[0] == DISPID_UNKNOWN) result = DISP_E_UNKNOWNNAME;
-  for (UINT i = 1; i < count; ++i) {
-    ids[i] = DISPID_UNKNOWN;  // arguments are passed by position only
-    result = DISP_E_UNKNOWNNAME;
-  }
-  return result;
-}
+ExpressDelivery::ExpressDelivery() : AutomationObject(kInterfaceId, kMembers) {}
 
 HRESULT ExpressDelivery::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                 VARIANT* result, EXCEPINFO* exception, UINT* argError) {
@@ -116,7 +43,7 @@ HRESULT ExpressDelivery::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*
 
 HRESULT ExpressDelivery::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                                       EXCEPINFO* exception, UINT* argError) {
-  const Member* member = FindMember(id);
+  const com::Member* member = Find(id);
   if (!member) return DISP_E_MEMBERNOTFOUND;
   if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
   DISPPARAMS none{nullptr, nullptr, 0, 0};
@@ -191,10 +118,6 @@ HRESULT ExpressDelivery::GetPaiSongFanwei(BSTR* add) {
     if (add && *add) address.assign(*add, SysStringLen(*add));
     members::GetPaiSongFanwei(address);
   });
-}
-
-HRESULT ExpressDelivery::InterfaceSupportsErrorInfo(REFIID iid) {
-  return iid == kInterfaceId ? S_OK : S_FALSE;
 }
 
 }  // namespace parceldesk

@@ -17,24 +17,12 @@
 namespace webdesk {
 namespace {
 
-struct Member {
-  const wchar_t* name;
-  DISPID id;
-  UINT args;
+constexpr com::Member kMembers[] = {
+    {L"LoadMod", kLoadModId, 3, 3},
+    {L"MoveMod", kMoveModId, 2, 2},
+    {L"UnloadMod", kUnloadModId, 0, 0},
+    {L"Loadie", kLoadieId, 1, 1},
 };
-
-constexpr Member kMembers[] = {
-    {L"LoadMod", kLoadModId, 3},
-    {L"MoveMod", kMoveModId, 2},
-    {L"UnloadMod", kUnloadModId, 0},
-    {L"Loadie", kLoadieId, 1},
-};
-
-const Member* FindMember(DISPID id) {
-  for (const Member& member : kMembers)
-    if (member.id == id) return &member;
-  return nullptr;
-}
 
 HRESULT Run(const std::function<void()>& member, com::Failure* failure = nullptr) {
   return com::Guarded(member, kInterfaceId, kProgId, failure);
@@ -42,64 +30,7 @@ HRESULT Run(const std::function<void()>& member, com::Failure* failure = nullptr
 
 }  // namespace
 
-IeApp::IeApp() { com::AddObject(); }
-IeApp::~IeApp() { com::RemoveObject(); }
-
-HRESULT IeApp::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kInterfaceId) {
-    *object = static_cast<IeAppInterface*>(this);
-  } else if (iid == IID_ISupportErrorInfo) {
-    *object = static_cast<ISupportErrorInfo*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG IeApp::AddRef() { return ++references_; }
-
-ULONG IeApp::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
-HRESULT IeApp::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 1;
-  return S_OK;
-}
-
-HRESULT IeApp::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-  if (!info) return E_POINTER;
-  *info = nullptr;
-  if (index != 0) return DISP_E_BADINDEX;
-  return win::AtBoundary(E_OUTOFMEMORY, [info] {
-    win::ComPtr<ITypeLib> library;
-    const HRESULT hr = LoadTypeLibEx(com::ModulePath().c_str(), REGKIND_NONE, library.Put());
-    if (FAILED(hr)) return hr;
-    return library->GetTypeInfoOfGuid(kInterfaceId, info);
-  });
-}
-
-HRESULT IeApp::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  if (!names || !ids) return E_POINTER;
-  if (count == 0) return S_OK;
-  HRESULT result = S_OK;
-  ids[0] = DISPID_UNKNOWN;
-  for (const Member& member : kMembers) {
-    if (com::SameName(names[0], member.name)) ids[0] = member.id;
-  }
-  if (ids[0] == DISPID_UNKNOWN) result = DISP_E_UNKNOWNNAME;
-  for (UINT i = 1; i < count; ++i) {
-    ids[i] = DISPID_UNKNOWN;  // arguments are passed by position only
-    result = DISP_E_UNKNOWNNAME;
-  }
-  return result;
-}
+IeApp::IeApp() : AutomationObject(kInterfaceId, kMembers) {}
 
 HRESULT IeApp::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* exception, UINT* argError) {
@@ -109,13 +40,13 @@ HRESULT IeApp::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, V
 
 HRESULT IeApp::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                             UINT* argError) {
-  const Member* member = FindMember(id);
+  const com::Member* member = Find(id);
   if (!member) return DISP_E_MEMBERNOTFOUND;
   if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   if (!params) params = &none;
   if (params->cNamedArgs > 0) return DISP_E_NONAMEDARGS;
-  if (params->cArgs != member->args) return DISP_E_BADPARAMCOUNT;
+  if (params->cArgs < member->minArgs || params->cArgs > member->maxArgs) return DISP_E_BADPARAMCOUNT;
 
   std::function<void()> call;
   std::function<void()> afterwards;
@@ -204,7 +135,5 @@ HRESULT IeApp::Loadie(BSTR str, BSTR* result) {
   if (SUCCEEDED(hr) && result) *result = SysAllocString(L"");
   return hr;
 }
-
-HRESULT IeApp::InterfaceSupportsErrorInfo(REFIID iid) { return iid == kInterfaceId ? S_OK : S_FALSE; }
 
 }  // namespace webdesk

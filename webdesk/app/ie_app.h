@@ -4,31 +4,15 @@
 // the form's default instance and the module's stored handles.
 #include <oaidl.h>
 
-#include <atomic>
-
+#include "automation_object.h"
 #include "ie_app_interface.h"
 
 namespace webdesk {
 
-// COM objects are destroyed by their own Release, never through an interface pointer,
-// so the interfaces carry no virtual destructor.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class IeApp final : public IeAppInterface, public ISupportErrorInfo {
+class IeApp final : public com::AutomationObject<IeApp, IeAppInterface> {
  public:
   IeApp();
-  IeApp(const IeApp&) = delete;
-  IeApp& operator=(const IeApp&) = delete;
 
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-
-  // IDispatch
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                    EXCEPINFO* exception, UINT* argError) override;
 
@@ -38,16 +22,12 @@ class IeApp final : public IeAppInterface, public ISupportErrorInfo {
   HRESULT STDMETHODCALLTYPE UnloadMod() override;
   HRESULT STDMETHODCALLTYPE Loadie(BSTR str, BSTR* result) override;
 
-  // ISupportErrorInfo
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
-
  private:
-  ~IeApp();
+  friend class com::AutomationObject<IeApp, IeAppInterface>;
+  ~IeApp() = default;
   HRESULT InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                        UINT* argError);
   HRESULT LoadModMember(long i, long* inputHwndLong, BSTR* name, BSTR* result);
-  std::atomic<ULONG> references_{1};
 };
-#pragma GCC diagnostic pop
 
 }  // namespace webdesk
