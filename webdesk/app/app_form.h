@@ -64,6 +64,8 @@ class AppForm : public controls::Form {
   void SetSizeTwips(float width, float height);
   void Paint();
   void NewWindow2(bool& cancel);
+  // The document's title, cut to a length a caption can take; throws without a document.
+  std::wstring Title();
 
   MouseImage background_;
   controls::PictureBox picture3_;

@@ -36,8 +36,8 @@ class FormWithDouble : public ::testing::Test {
 
   HWND Named(const wchar_t* name) const { return controls::FindControl(form->Hwnd(), name); }
   static std::wstring TextOf(HWND window) {
-    wchar_t text[512] = L"";
-    GetWindowTextW(window, text, 512);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
   }
   std::wstring Address() const { return TextOf(Named(L"Text1")); }
@@ -135,6 +135,21 @@ TEST_F(FormWithDouble, ResizeSetsTheCaptionAndKeepsItWithoutADocument) {
   const RECT& place = browser->placement;
   EXPECT_EQ(place.left, controls::PixelsX(-30));
   EXPECT_EQ(place.right - place.left, controls::PixelsX(12600 - 90 + 60));
+}
+
+TEST_F(FormWithDouble, APageCannotFloodTheCaptionOrTheAddressBox) {
+  browser->title = std::wstring(200000, L'T');
+  browser->locationUrl = L"http://x/" + std::wstring(100000, L'a');
+  browser->activeHref = L"http://y/" + std::wstring(100000, L'b');
+  browser->RaiseDownloadBegin();
+  EXPECT_EQ(form->Caption(), std::wstring(1024, L'T'));
+  browser->RaiseDownloadComplete();
+  EXPECT_EQ(Address(), browser->locationUrl.substr(0, 8192));
+  browser->RaiseNewWindow2();
+  EXPECT_EQ(Address(), browser->activeHref->substr(0, 8192));
+  EXPECT_EQ(browser->calls.back(), L"Navigate2 " + browser->activeHref->substr(0, 8192));
+  form->Move(0, 0, 12000, 9000);
+  EXPECT_EQ(form->Caption(), std::wstring(1024, L'T'));
 }
 
 TEST_F(FormWithDouble, BackAndForwardWithoutHistoryAreIgnored) {
