@@ -37,6 +37,15 @@ BrowserFactory& Factory() {
   return factory;
 }
 
+// Texts a page supplies are cut to these lengths before they reach the window texts.
+constexpr size_t kMaxTitle = 1024;
+constexpr size_t kMaxAddress = 8192;
+
+std::wstring Limited(std::wstring text, size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
 // Runs one step of a handler whose failing steps are skipped.
 template <typename F>
 void Skippable(F&& step) {
@@ -135,11 +144,11 @@ AppForm::AppForm()
   };
   ie_->DownloadBegin = [this] {
     if (!download_) download_.emplace();
-    Skippable([&] { SetWindowTextW(Hwnd(), ie_->DocumentTitle().c_str()); });
+    Skippable([&] { SetWindowTextW(Hwnd(), Title().c_str()); });
   };
   ie_->DownloadComplete = [this] {
     download_.reset();
-    Skippable([&] { text1_.SetText(ie_->LocationUrl()); });
+    Skippable([&] { text1_.SetText(Limited(ie_->LocationUrl(), kMaxAddress)); });
   };
   ie_->NewWindow2 = [this](bool& cancel) { NewWindow2(cancel); };
 }
@@ -187,7 +196,7 @@ void AppForm::NewWindow2(bool& cancel) {
   std::wstring href;
   bool haveHref = false;
   Skippable([&] {
-    href = ie_->ActiveElementHref();
+    href = Limited(ie_->ActiveElementHref(), kMaxAddress);
     haveHref = true;
   });
   if (!haveHref) return;  // a window a script asked for: only cancelled
@@ -214,9 +223,9 @@ void AppForm::Form_Resize() {
     text1_.SetWidth(picture2_.Width() - text1_.Left());
   });
   title_.clear();
-  Skippable([&] { title_ = ie_->DocumentTitle(); });
+  Skippable([&] { title_ = Title(); });
   Skippable([&] {
-    const std::wstring caption = ie_->DocumentTitle();
+    const std::wstring caption = Title();
     SetWindowTextW(Hwnd(), caption.c_str());
   });
   Skippable([&] {
@@ -259,6 +268,8 @@ void AppForm::Paint() {
   const std::string bytes = ansi::FromUtf16(win::U16(title_));
   DrawTextA(dc, bytes.data(), static_cast<int>(bytes.size()), &place, DT_SINGLELINE);
 }
+
+std::wstring AppForm::Title() { return Limited(ie_->DocumentTitle(), kMaxTitle); }
 
 std::wstring AppForm::Caption() const {
   if (!Hwnd()) return {};
