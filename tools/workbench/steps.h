@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "host_window.h"
 #include "plugin.h"
+#include "pointer_steps.h"
 
 namespace workbench {
 
@@ -42,6 +43,7 @@ class StepRunner {
   void Idle();
   void Dump();
   void Timing(const char* what, double milliseconds);
+  bool RunPointerStep(const Step& step);
 
   HostWindow& host_;
   Plugin& plugin_;
@@ -49,6 +51,7 @@ class StepRunner {
   std::function<void()> load_;
   // The control the last --focus step gave the focus.
   HWND focusTarget_ = nullptr;
+  Pointer pointer_;
   // Set by --after: the next step runs from a timer this many milliseconds later.
   long delay_ = 0;
   Step laterStep_;
