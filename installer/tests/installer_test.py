@@ -79,12 +79,14 @@ class Prefix:
         from a copy of itself after the one started has returned)."""
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=300)
 
-    def wine(self, *command, check=True):
+    def wine(self, *command, check=True, encoding="gbk"):
+        """Runs a Windows program; the console programs of Wine write the ANSI code page,
+        the workbench writes UTF-8."""
         done = subprocess.run(["bash", ARGS.wine_run, *command], env=self.env,
                               capture_output=True, timeout=300)
         out = subprocess.CompletedProcess(done.args, done.returncode,
-                                          done.stdout.decode("gbk", "replace"),
-                                          done.stderr.decode("gbk", "replace"))
+                                          done.stdout.decode(encoding, "replace"),
+                                          done.stderr.decode(encoding, "replace"))
         if check and done.returncode != 0:
             raise AssertionError("%s failed (%d): %s%s" % (command, done.returncode,
                                                            out.stdout, out.stderr))
@@ -206,7 +208,7 @@ def workbench_combo_items(prefix):
     """Docks ParcelDesk in the workbench, searches an address against the stand-in and
     returns what the company list then holds."""
     done = prefix.wine(ARGS.workbench, "--progid", "LanvoAppExpressApp.AppExpressDelivery",
-                       "--call", ADDRESS, "--idle", "--dump")
+                       "--call", ADDRESS, "--idle", "--dump", encoding="utf-8")
     for line in done.stdout.splitlines():
         item = json.loads(line)
         if item.get("name") == "Combo1":
