@@ -329,12 +329,13 @@ def main():
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--only", action="append", default=[], help="run this case only")
     parser.add_argument("packaged", nargs="+", help="FILE or FILE=PROGID")
-    ARGS, rest = parser.parse_known_args()
+    ARGS = parser.parse_args()
     ARGS.files = [item.split("=")[0] for item in ARGS.packaged]
     ARGS.servers = dict(item.split("=", 1) for item in ARGS.packaged if "=" in item)
     ARGS.version_tuple = tuple(int(p) for p in ARGS.version.split(".")) + (0,)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + ARGS.only, verbosity=2)
 
 
 if __name__ == "__main__":
