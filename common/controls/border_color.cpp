@@ -1,11 +1,24 @@
 #include "border_color.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "boundary.h"
 #include "gdi.h"
 
 namespace controls {
 namespace {
 
 COLORREF g_borderColor = 0;
+
+// The previous procedure of each framed window, kept in this module's memory. The
+// window property only marks a framed window: any program on the desktop can set a
+// property on our windows, so its value is never called.
+std::vector<std::pair<HWND, WNDPROC>>& Originals() {
+  static std::vector<std::pair<HWND, WNDPROC>> originals;
+  return originals;
+}
 
 void DrawFrame(HWND window) {
   RECT outer{};
@@ -18,7 +31,14 @@ void DrawFrame(HWND window) {
 }
 
 WNDPROC OriginalProc(HWND window) {
-  return reinterpret_cast<WNDPROC>(GetPropW(window, kOrigProcProperty));
+  for (const auto& [framed, original] : Originals()) {
+    if (framed == window) return original;
+  }
+  return nullptr;
+}
+
+void Forget(HWND window) {
+  std::erase_if(Originals(), [window](const auto& entry) { return entry.first == window; });
 }
 
 // Unicode throughout: an ANSI subclass would pass every text message through the
@@ -31,12 +51,13 @@ LRESULT CALLBACK BorderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
     const LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
     RemovePropW(window, kOrigProcProperty);
+    Forget(window);
     return result;
   }
   const LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
   // A hidden window (also one whose drawing is held off for a bulk fill) shows no
   // frame; it is drawn again with the first message after it shows.
-  if (IsWindowVisible(window)) DrawFrame(window);
+  if (IsWindowVisible(window)) win::AtBoundary([window] { DrawFrame(window); });
   return result;
 }
 
@@ -44,10 +65,17 @@ LRESULT CALLBACK BorderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 void SetBorderColor(HWND window, COLORREF color) {
   g_borderColor = color;
-  if (!window || !IsWindow(window) || GetPropW(window, kOrigProcProperty)) return;
+  if (!window || !IsWindow(window) || OriginalProc(window)) return;
+  // Only windows of this process can be subclassed; a foreign one is left alone.
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId()) return;
+  Originals().reserve(Originals().size() + 1);
   const LONG_PTR previous =
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BorderWndProc));
-  if (previous) SetPropW(window, kOrigProcProperty, reinterpret_cast<HANDLE>(previous));
+  if (!previous) return;
+  Originals().emplace_back(window, reinterpret_cast<WNDPROC>(previous));
+  SetPropW(window, kOrigProcProperty, reinterpret_cast<HANDLE>(previous));
 }
 
 COLORREF BorderColor() { return g_borderColor; }

@@ -7,7 +7,8 @@
 
 namespace controls {
 
-// Window property holding the window's previous procedure; present while framed.
+// Window property present while a window is framed (it holds the previous procedure,
+// but the frame code keeps its own copy and never calls what the property says).
 inline constexpr wchar_t kOrigProcProperty[] = L"OrigProcAddr";
 
 void SetBorderColor(HWND window, COLORREF color);

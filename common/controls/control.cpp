@@ -6,6 +6,7 @@
 #include <utility>
 #include <cmath>
 
+#include "boundary.h"
 #include "form.h"
 #include "kit_protocol.h"
 #include "twips.h"
@@ -151,9 +152,13 @@ bool Control::Alive() const { return window_ != nullptr && !form_.Closing(); }
 
 void Control::Raise(const std::function<void()>& handler) {
   // A copy runs, so a handler that unloads the form does not destroy itself mid-call.
+  // Each handler is a boundary of its own: one that fails ends there, and the message
+  // that raised it is still answered.
   if (!handler || form_.Closing()) return;
-  const std::function<void()> running = handler;
-  running();
+  win::AtBoundary([&] {
+    const std::function<void()> running = handler;
+    running();
+  });
 }
 
 LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -173,8 +178,10 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& han
       const LRESULT result = Default(message, wParam, lParam);
       const int button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 2 : 4;
       if (MouseUp && !form_.Closing()) {
-        const std::function<void(int)> running = MouseUp;
-        running(button);
+        win::AtBoundary([&] {
+          const std::function<void(int)> running = MouseUp;
+          running(button);
+        });
       }
       if (watch.Alive() && message == WM_LBUTTONUP && std::exchange(leftDown_, false) &&
           MouseRaisesClick()) {
@@ -210,7 +217,8 @@ LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam,
     return DefSubclassProc(window, message, wParam, lParam);
   }
   bool handled = false;
-  const LRESULT result = control->OnMessage(message, wParam, lParam, handled);
+  const LRESULT result =
+      win::AtBoundary(LRESULT{0}, [&] { return control->OnMessage(message, wParam, lParam, handled); });
   return handled ? result : DefSubclassProc(window, message, wParam, lParam);
 }
 

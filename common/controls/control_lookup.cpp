@@ -1,5 +1,6 @@
 #include "control_lookup.h"
 
+#include "boundary.h"
 #include "kit_protocol.h"
 
 namespace controls {
@@ -20,17 +21,21 @@ struct Search {
 };
 
 BOOL CALLBACK MatchName(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  if (ControlName(window) == *search->name) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
+  return win::AtBoundary(FALSE, [&]() -> BOOL {
+    auto* search = reinterpret_cast<Search*>(context);
+    if (ControlName(window) == *search->name) {
+      search->found = window;
+      return FALSE;
+    }
+    return TRUE;
+  });
 }
 
 BOOL CALLBACK CollectForms(HWND window, LPARAM context) {
-  if (GetPropW(window, kFormProperty)) reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
-  return TRUE;
+  return win::AtBoundary(FALSE, [&]() -> BOOL {
+    if (GetPropW(window, kFormProperty)) reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+  });
 }
 
 }  // namespace

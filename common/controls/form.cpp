@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "boundary.h"
 #include "control.h"
 #include "json_line.h"
 #include "kit_protocol.h"
-#include "outstanding_work.h"
 #include "twips.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -18,6 +18,13 @@ namespace {
 constexpr wchar_t kFormClass[] = L"PdForm";
 
 HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+// The forms of this module that are alive, for hosts in the same process that ask
+// about a window (a window handle from elsewhere is only ever compared, never trusted).
+std::vector<Form*>& LiveForms() {
+  static std::vector<Form*> forms;
+  return forms;
+}
 
 void RegisterFormClass(WNDPROC proc) {
   WNDCLASSEXW cls{};
@@ -36,6 +43,7 @@ void RegisterFormClass(WNDPROC proc) {
 
 Form::Form(std::wstring name, const std::wstring& caption, float width, float height)
     : name_(std::move(name)), width_(width), height_(height) {
+  LiveForms().push_back(this);
   RegisterFormClass(Proc);
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, caption.c_str(),
                             WS_POPUP | WS_CLIPCHILDREN, 0, 0, PixelsX(width), PixelsY(height),
@@ -43,7 +51,18 @@ Form::Form(std::wstring name, const std::wstring& caption, float width, float he
   if (window_) SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(1));
 }
 
-Form::~Form() { Close(); }
+Form::~Form() {
+  Close();
+  std::erase(LiveForms(), this);
+}
+
+Form* Form::FromWindow(HWND window) {
+  if (!window) return nullptr;
+  for (Form* form : LiveForms()) {
+    if (form->window_ == window) return form;
+  }
+  return nullptr;
+}
 
 void Form::Close() {
   closing_ = true;
@@ -127,6 +146,10 @@ std::wstring Form::Describe() const {
 }
 
 LRESULT CALLBACK Form::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return win::AtBoundary(LRESULT{0}, [&] { return Dispatch(window, message, wParam, lParam); });
+}
+
+LRESULT Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -147,16 +170,6 @@ LRESULT CALLBACK Form::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT routed = 0;
   if (RouteToControl(message, wParam, lParam, routed)) return routed;
-  if (message == DescribeMessage()) {
-    const std::wstring text = Describe();
-    auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-    if (buffer && wParam > text.size()) {
-      std::copy(text.begin(), text.end(), buffer);
-      buffer[text.size()] = L'\0';
-    }
-    return static_cast<LRESULT>(text.size());
-  }
-  if (message == OutstandingWorkMessage()) return win::OutstandingWork();
   switch (message) {
     case WM_SIZE:
       if (!moving_ && wParam != SIZE_MINIMIZED) {

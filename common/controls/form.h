@@ -1,7 +1,7 @@
 #pragma once
 // Base of the kit's forms: a top-level window until a host docks it, sized in twips,
-// that routes its controls' notifications, answers the kit's description message and
-// carries a liveness token for code that waits in nested message loops.
+// that routes its controls' notifications, describes itself to hosts in the same
+// process and carries a liveness token for code that waits in nested message loops.
 #include <windows.h>
 
 #include <string>
@@ -21,6 +21,8 @@ class Form {
   virtual ~Form();
 
   HWND Hwnd() const { return window_; }
+  // The live form of this module whose window is `window`, or null.
+  static Form* FromWindow(HWND window);
   const std::wstring& Name() const { return name_; }
 
   // A watch that stays alive as long as this form: take it before any call that pumps
@@ -63,6 +65,7 @@ class Form {
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   std::wstring name_;

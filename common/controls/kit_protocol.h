@@ -1,7 +1,8 @@
 #pragma once
 // What the forms kit publishes on its windows for code in other modules (hosts,
-// tests, accessibility tools): names as window properties and registered messages
-// that a form answers.
+// tests, accessibility tools): names as window properties, read-only markers. Nothing
+// here carries a pointer: window properties and messages reach other processes, so
+// descriptions go to hosts in the same process through the plug-in's exports.
 #include <windows.h>
 
 namespace controls {
@@ -10,21 +11,5 @@ namespace controls {
 inline constexpr wchar_t kNameProperty[] = L"PdControlName";
 // Window property on every form window (value 1).
 inline constexpr wchar_t kFormProperty[] = L"PdForm";
-
-// Registered message a form answers with a description of its named controls, one
-// JSON object per line. wParam: capacity of the buffer in characters; lParam: a
-// wchar_t buffer or 0. Returns the length of the description without terminator; the
-// buffer receives it when it is large enough.
-inline UINT DescribeMessage() {
-  static const UINT message = RegisterWindowMessageW(L"PdDescribeControls");
-  return message;
-}
-
-// Registered message a form answers with the number of waits (network requests) that
-// are outstanding in its module.
-inline UINT OutstandingWorkMessage() {
-  static const UINT message = RegisterWindowMessageW(L"PdOutstandingWork");
-  return message;
-}
 
 }  // namespace controls

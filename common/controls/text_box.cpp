@@ -1,5 +1,6 @@
 #include "text_box.h"
 
+#include "boundary.h"
 #include "form.h"
 
 namespace controls {
@@ -49,8 +50,10 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& han
       const Watch watch = MakeWatch();
       // A copy runs, so a handler that unloads the form does not destroy itself.
       if (KeyPress && !Owner().Closing()) {
-        const std::function<void(int&)> running = KeyPress;
-        running(key);
+        win::AtBoundary([&] {
+          const std::function<void(int&)> running = KeyPress;
+          running(key);
+        });
       }
       if (!watch.Alive() || !window_ || key == 0) return 0;
       return Default(message, static_cast<WPARAM>(key), lParam);

@@ -1,5 +1,7 @@
 #include "timer.h"
 
+#include "boundary.h"
+
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace controls {
@@ -47,7 +49,7 @@ void Timer::SetEnabled(bool enabled) {
 LRESULT CALLBACK Timer::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == kTimerId) {
     auto* timer = reinterpret_cast<Timer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (timer && timer->enabled_ && timer->Tick) timer->Tick();
+    if (timer && timer->enabled_ && timer->Tick) win::AtBoundary([timer] { timer->Tick(); });
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);

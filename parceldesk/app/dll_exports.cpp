@@ -40,7 +40,7 @@ HRESULT Report(void (*step)()) {
     return S_OK;
   } catch (const win::ComError& error) {
     return error.Code();
-  } catch (const std::exception&) {
+  } catch (...) {
     return E_FAIL;
   }
 }

@@ -5,8 +5,10 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 #include <string>
 
+#include "boundary.h"
 #include "com_error.h"
 #include "com_ptr.h"
 #include "express_ids.h"
@@ -32,8 +34,12 @@ HRESULT Guarded(const std::function<void()>& member, Failure* failure = nullptr)
     return S_OK;
   } catch (const win::ComError& error) {
     caught = {error.Code(), error.Description()};
+  } catch (const std::bad_alloc&) {
+    caught = {E_OUTOFMEMORY, L"Out of memory"};
   } catch (const std::exception& error) {
     caught = {E_FAIL, win::FromUtf8(error.what())};
+  } catch (...) {
+    caught = {E_UNEXPECTED, L"Unexpected failure"};
   }
   win::ComPtr<ICreateErrorInfo> create;
   if (SUCCEEDED(CreateErrorInfo(create.Put()))) {
@@ -142,10 +148,12 @@ HRESULT ExpressDelivery::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
   if (!info) return E_POINTER;
   *info = nullptr;
   if (index != 0) return DISP_E_BADINDEX;
-  win::ComPtr<ITypeLib> library;
-  const HRESULT hr = LoadTypeLibEx(ModulePath().c_str(), REGKIND_NONE, library.Put());
-  if (FAILED(hr)) return hr;
-  return library->GetTypeInfoOfGuid(kInterfaceId, info);
+  return win::AtBoundary(E_OUTOFMEMORY, [info] {
+    win::ComPtr<ITypeLib> library;
+    const HRESULT hr = LoadTypeLibEx(ModulePath().c_str(), REGKIND_NONE, library.Put());
+    if (FAILED(hr)) return hr;
+    return library->GetTypeInfoOfGuid(kInterfaceId, info);
+  });
 }
 
 HRESULT ExpressDelivery::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
@@ -169,6 +177,14 @@ HRESULT ExpressDelivery::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID
 
 HRESULT ExpressDelivery::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                 VARIANT* result, EXCEPINFO* exception, UINT* argError) {
+  // Reading the arguments allocates; running out of memory there is a failed call too.
+  return win::AtBoundary(E_OUTOFMEMORY, [&] {
+    return InvokeMember(id, flags, params, result, exception, argError);
+  });
+}
+
+HRESULT ExpressDelivery::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                      EXCEPINFO* exception, UINT* argError) {
   const Member* member = FindMember(id);
   if (!member) return DISP_E_MEMBERNOTFOUND;
   if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
@@ -244,9 +260,11 @@ HRESULT ExpressDelivery::UnloadMod() {
 }
 
 HRESULT ExpressDelivery::GetPaiSongFanwei(BSTR* add) {
-  std::wstring address;
-  if (add && *add) address.assign(*add, SysStringLen(*add));
-  return Guarded([&address] { members::GetPaiSongFanwei(address); });
+  return Guarded([add] {
+    std::wstring address;
+    if (add && *add) address.assign(*add, SysStringLen(*add));
+    members::GetPaiSongFanwei(address);
+  });
 }
 
 HRESULT ExpressDelivery::InterfaceSupportsErrorInfo(REFIID iid) {

@@ -44,6 +44,8 @@ class ExpressDelivery final : public AppExpressDeliveryInterface, public ISuppor
 
  private:
   ~ExpressDelivery();
+  HRESULT InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                       EXCEPINFO* exception, UINT* argError);
   std::atomic<ULONG> references_{1};
 };
 #pragma GCC diagnostic pop

@@ -1,5 +1,6 @@
 #include "host_window.h"
 
+#include "boundary.h"
 #include "twips.h"
 
 namespace workbench {
@@ -64,6 +65,10 @@ void HostWindow::Run() {
 }
 
 LRESULT CALLBACK HostWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return win::AtBoundary(LRESULT{0}, [&] { return Handle(window, message, wParam, lParam); });
+}
+
+LRESULT HostWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(window, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));

@@ -33,6 +33,7 @@ class HostWindow {
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Dispatch(MSG& message);
   HWND window_ = nullptr;
   bool closed_ = false;

@@ -1,12 +1,14 @@
 #include "steps.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "boundary.h"
 #include "control_lookup.h"
-#include "kit_protocol.h"
+#include "form_client.h"
 #include "screenshot.h"
 #include "text_convert.h"
 
@@ -123,11 +125,13 @@ void CALLBACK StepRunner::RunLaterNow(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   StepRunner* runner = std::exchange(later_, nullptr);
   if (!runner) return;
-  try {
-    runner->Run(runner->laterStep_);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "workbench: deferred step failed: %s\n", e.what());
-  }
+  win::AtBoundary([runner] {
+    try {
+      runner->Run(runner->laterStep_);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "workbench: deferred step failed: %s\n", e.what());
+    }
+  });
 }
 
 void StepRunner::PostChar(wchar_t c) {
@@ -247,7 +251,7 @@ void StepRunner::Idle() {
     Settle();
     long outstanding = 0;
     for (HWND form : controls::FindForms(host_.Hwnd())) {
-      outstanding += static_cast<long>(SendMessageW(form, controls::OutstandingWorkMessage(), 0, 0));
+      outstanding += controls::OutstandingWork(form);
     }
     if (outstanding == 0) return;
     MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -258,11 +262,9 @@ void StepRunner::Idle() {
 void StepRunner::Dump() {
   Settle();
   for (HWND form : controls::FindForms(host_.Hwnd())) {
-    const auto length = static_cast<size_t>(SendMessageW(form, controls::DescribeMessage(), 0, 0));
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(form, controls::DescribeMessage(), text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    const std::string utf8 = win::ToUtf8(text);
+    const std::optional<std::wstring> text = controls::DescribeForm(form);
+    if (!text) continue;
+    const std::string utf8 = win::ToUtf8(*text);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   }
   std::fflush(stdout);

@@ -1,0 +1,114 @@
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace keyrelay_test {
+
+std::wstring WindowsPath(const char* unixPath) {
+  std::string path(unixPath);
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return L"Z:" + std::wstring(path.begin(), path.end());
+}
+
+ChildProcess::ChildProcess(const std::wstring& commandLine, bool captureOutput)
+    : job_(CreateJobObjectW(nullptr, nullptr)) {
+  if (!job_) {
+    ADD_FAILURE() << "CreateJobObject failed: " << GetLastError();
+    return;
+  }
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  win::Handle childOutput;
+  if (captureOutput) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inherit, 0)) {
+      ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
+      return;
+    }
+    output_.reset(read);
+    childOutput.reset(write);
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write;
+    startup.hStdError = write;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  }
+  std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+  line.push_back(L'\0');
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, captureOutput, CREATE_SUSPENDED,
+                      nullptr, nullptr, &startup, &info)) {
+    ADD_FAILURE() << "CreateProcess failed (" << GetLastError() << ") for a command line of "
+                  << commandLine.size() << " characters";
+    return;
+  }
+  process_.reset(info.hProcess);
+  win::Handle thread(info.hThread);
+  if (!AssignProcessToJobObject(job_.get(), info.hProcess))
+    ADD_FAILURE() << "AssignProcessToJobObject failed: " << GetLastError();
+  ResumeThread(thread.get());
+}
+
+ChildProcess::~ChildProcess() {
+  if (job_) TerminateJobObject(job_.get(), 1);
+}
+
+bool ChildProcess::ReadLine(std::string& line) {
+  for (;;) {
+    size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      line = pending_.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      pending_.erase(0, end + 1);
+      return true;
+    }
+    char buffer[512];
+    DWORD read = 0;
+    if (!output_ || !ReadFile(output_.get(), buffer, sizeof buffer, &read, nullptr) || read == 0) {
+      if (pending_.empty()) return false;
+      line.swap(pending_);
+      pending_.clear();
+      return true;
+    }
+    pending_.append(buffer, read);
+  }
+}
+
+DWORD ChildProcess::WaitAll() {
+  if (!process_) return static_cast<DWORD>(-1);
+  // Generous bound: it only keeps a broken run from hanging the suite.
+  constexpr DWORD kLimitMs = 60000;
+  if (WaitForSingleObject(process_.get(), kLimitMs) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "the process did not end";
+    return static_cast<DWORD>(-1);
+  }
+  for (DWORD waited = 0; waited < kLimitMs; waited += 10) {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!QueryInformationJobObject(job_.get(), JobObjectBasicAccountingInformation, &accounting,
+                                   sizeof accounting, nullptr) ||
+        accounting.ActiveProcesses == 0)
+      break;
+    Sleep(10);
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process_.get(), &code);
+  return code;
+}
+
+DWORD ChildProcess::ProcessesStarted() const {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  if (!job_ || !QueryInformationJobObject(job_.get(), JobObjectBasicAccountingInformation,
+                                          &accounting, sizeof accounting, nullptr))
+    return 0;
+  return accounting.TotalProcesses;
+}
+
+}  // namespace keyrelay_test
