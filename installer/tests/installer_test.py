@@ -123,6 +123,11 @@ class Prefix:
         with open(path, "rb") as f:
             return f.read().decode("utf-16")
 
+    def class_keys(self):
+        """The keys under the user's classes."""
+        return {line for line in self.export(USER_CLASSES).splitlines()
+                if line.startswith("[" + USER_CLASSES + "\\")}
+
     def key_exists(self, key):
         return self.wine("reg", "query", key, check=False).returncode == 0
 
@@ -233,6 +238,7 @@ class Installer(unittest.TestCase):
 
     def test_silent_install_serves_the_user_and_uninstalls_cleanly(self):
         prefix = self.fresh_prefix()
+        classes_before = prefix.class_keys()
         self.assertEqual(prefix.setup(), 0)
         self.assert_installed(prefix)
 
@@ -249,14 +255,16 @@ class Installer(unittest.TestCase):
         self.assertIn(ARGS.version, entry)
         self.assertIn(prefix.install_dir + r"\uninstall.exe", entry)
 
-        for name in ARGS.files:
-            info = version_info(prefix.installed(name))
+        for path in [prefix.installed(name) for name in ARGS.files] + [ARGS.setup]:
+            name = os.path.basename(path)
+            info = version_info(path)
             self.assertIsNotNone(info, name)
             self.assertEqual(info["version"], ARGS.version_tuple, name)
             strings = info["strings"]
             self.assertEqual(strings.get("FileVersion"), ARGS.version + ".0", name)
             self.assertEqual(strings.get("ProductVersion"), ARGS.version + ".0", name)
-            self.assertEqual(strings.get("OriginalFilename"), name)
+            if path != ARGS.setup:
+                self.assertEqual(strings.get("OriginalFilename"), name)
             self.assertTrue(strings.get("ProductName"), name)
             self.assertTrue(strings.get("FileDescription"), name)
 
@@ -274,10 +282,8 @@ class Installer(unittest.TestCase):
             self.assertFalse(os.path.exists(prefix.installed(name)), name)
         self.assertTrue(os.path.isfile(os.path.join(account, "notes.txt")))
         self.assertFalse(prefix.key_exists(UNINSTALL_KEY))
-        leftovers = prefix.export(USER_CLASSES).lower()
-        for progid in ARGS.servers.values():
-            self.assertNotIn(progid.lower(), leftovers)
-        self.assertNotIn("parceldesk.dll", leftovers)
+        # Every class, interface and type-library key is gone again.
+        self.assertEqual(prefix.class_keys(), classes_before)
         prefix.merge_user_classes()
         for progid in ARGS.servers.values():
             self.assertTrue(prefix.client(progid).startswith("not created"), progid)
