@@ -124,9 +124,11 @@ class Prefix:
             return f.read().decode("utf-16")
 
     def class_keys(self):
-        """The keys under the user's classes."""
+        """The keys under the user's classes, but for the shared CLSID, Interface and
+        TypeLib keys themselves, which stay once made."""
+        head = "[" + USER_CLASSES + "\\"
         return {line for line in self.export(USER_CLASSES).splitlines()
-                if line.startswith("[" + USER_CLASSES + "\\")}
+                if line.startswith(head) and line[len(head):-1].lower() not in PER_ID_KEYS}
 
     def key_exists(self, key):
         return self.wine("reg", "query", key, check=False).returncode == 0
