@@ -109,9 +109,9 @@ Section "Install"
   SetOverwrite on
   AllowSkipFiles off
   !insertmacro PdInstallFiles
+  ; The uninstaller and its entry come before the servers register, so an installation
+  ; that stops on a server can still be removed from the installed-programs list.
   WriteUninstaller "$INSTDIR\${PD_UNINSTALLER}"
-  !insertmacro PdRegisterServers
-
   WriteRegStr HKCU "${PD_UNINSTALL_KEY}" "DisplayName" "${PD_DISPLAY_NAME}"
   WriteRegStr HKCU "${PD_UNINSTALL_KEY}" "DisplayVersion" "${PD_VERSION}"
   WriteRegStr HKCU "${PD_UNINSTALL_KEY}" "Publisher" "${PD_PUBLISHER}"
@@ -122,6 +122,8 @@ Section "Install"
   WriteRegDWORD HKCU "${PD_UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKCU "${PD_UNINSTALL_KEY}" "EstimatedSize" "$0"
+
+  !insertmacro PdRegisterServers
 SectionEnd
 
 Section "Uninstall"

@@ -100,8 +100,8 @@ class Prefix:
     def installed(self, name=""):
         return self.unix(self.install_dir + ("\\" + name if name else ""))
 
-    def setup(self, *options):
-        code = self.wine(ARGS.setup, "/S", *options, check=False).returncode
+    def setup(self, *options, program=None):
+        code = self.wine(program or ARGS.setup, "/S", *options, check=False).returncode
         self.settle()
         return code
 
@@ -329,6 +329,48 @@ class Installer(unittest.TestCase):
         self.assertTrue(os.path.isfile(prefix.unix(chosen + r"\ParcelDesk.dll")))
 
 
+BROKEN_DELIVERABLES = r"""
+!macro PdInstallFiles
+  File "/oname=Broken.dll" "{file}"
+!macroend
+!macro PdRegisterServers
+  !insertmacro PdRegisterServer "$INSTDIR\Broken.dll"
+!macroend
+!macro PdUnregisterServers un
+  !insertmacro PdUnregisterServer "${{un}}" "$INSTDIR\Broken.dll"
+!macroend
+!macro PdRemoveFiles
+  Delete "$INSTDIR\Broken.dll"
+!macroend
+"""
+
+
+class FailingServer(unittest.TestCase):
+    def test_a_server_that_does_not_register_fails_the_setup(self):
+        prefix = Prefix(self.id().rsplit(".", 1)[-1])
+        self.addCleanup(prefix.close)
+        # The same script, carrying one "server" that cannot be loaded.
+        broken = os.path.join(prefix.work, "broken.dll")
+        with open(broken, "w") as f:
+            f.write("not a library")
+        deliverables = os.path.join(prefix.work, "deliverables.nsh")
+        with open(deliverables, "w") as f:
+            f.write(BROKEN_DELIVERABLES.format(file=broken))
+        setup = os.path.join(prefix.work, "broken-setup.exe")
+        subprocess.run([ARGS.makensis, "-V2", "-NOCD", "-DPD_VERSION=" + ARGS.version,
+                        "-DPD_DELIVERABLES=" + deliverables, "-DPD_OUTFILE=" + setup,
+                        "-X!addincludedir " + ARGS.script_dir,
+                        os.path.join(ARGS.script_dir, "setup.nsi")],
+                       check=True, capture_output=True)
+
+        self.assertEqual(prefix.setup(program=setup), 3)
+        # What it did install can be removed the usual way.
+        self.assertTrue(prefix.key_exists(UNINSTALL_KEY))
+        self.assertEqual(prefix.uninstall(), 0)
+        self.assertFalse(os.path.exists(prefix.installed()))
+        self.assertFalse(prefix.key_exists(UNINSTALL_KEY))
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -337,6 +379,8 @@ def main():
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--makensis", required=True)
+    parser.add_argument("--script-dir", required=True)
     parser.add_argument("--only", action="append", default=[], help="run this case only")
     parser.add_argument("packaged", nargs="+", help="FILE or FILE=PROGID")
     ARGS = parser.parse_args()
