@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """setup.exe under Wine, each case in a fresh prefix of its own: silent install, the
 servers created by a script client and docked by the workbench, registration under the
-user's classes only, version resources, upgrade in place and uninstall.
+user's classes only, version resources, upgrade in place, uninstall, a folder of other
+files refused, and a setup whose server does not register.
 
 Wine 8 reads COM classes from the machine's classes only, where Windows merges the
 user's classes over them. After each step the test copies the user's classes into the
