@@ -19,6 +19,7 @@ mkdir -p "$out"
 shot() { winepath -w "$out/$1"; }
 wine "${workbench[@]}" --timings \
   --shot "$(shot 01-loaded.png)" \
+  --hover OrderSearchButton --shot "$(shot 01b-search-button-hover.png)" --leave \
   --focus OrderSearchText --shot "$(shot 02-focused.png)" \
   --type "7531 2345 678901" --shot "$(shot 03-waybill-typed.png)" \
   --key enter --idle --shot "$(shot 04-waybill-two-couriers.png)" \

@@ -8,10 +8,12 @@
 #include <exception>
 #include <utility>
 
+#include "boundary.h"
 #include "form.h"
 #include "json_line.h"
-#include "panel_class.h"
 #include "twips.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace controls {
 namespace {
@@ -56,6 +58,17 @@ short ButtonOf(UINT message) {
     default:
       return 4;
   }
+}
+
+// Runs an event handler that takes its arguments by reference. Each handler is a
+// boundary of its own: one that fails ends there and the button still updates its look.
+template <typename Handler, typename... Args>
+void RaiseWith(const Form& form, const Handler& handler, Args&... args) {
+  if (!handler || form.Closing()) return;
+  win::AtBoundary([&] {
+    const Handler running = handler;
+    running(args...);
+  });
 }
 
 win::Font MakeFont(const FontSpec& spec) {
@@ -137,6 +150,21 @@ win::Region MaskRegion(const Picture& mask, int width, int height, COLORREF mask
                                      reinterpret_cast<const RGNDATA*>(data.data())));
 }
 
+const wchar_t* ButtonClass() {
+  static const wchar_t* const name = [] {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof(cls);
+    cls.style = CS_DBLCLKS;
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
+    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    cls.lpszClassName = IButton::kWindowClass;
+    RegisterClassExW(&cls);
+    return IButton::kWindowClass;
+  }();
+  return name;
+}
+
 }  // namespace
 
 struct IButton::Frame {
@@ -146,7 +174,7 @@ struct IButton::Frame {
 
 IButton::IButton(Form& form, HWND container, std::wstring name, const Placement& place, bool visible)
     : Control(form, std::move(name), place, visible) {
-  Create(PanelClass(), WS_TABSTOP, 0, container);
+  Create(ButtonClass(), WS_TABSTOP, 0, container);
   if (!window_) return;
   const win::WindowDc windowDc(window_);
   surface_.reset(CreateCompatibleDC(windowDc.Get()));
@@ -157,13 +185,7 @@ IButton::IButton(Form& form, HWND container, std::wstring name, const Placement&
   }
   ApplyFont();
   ResizeSurface();
-  timer_.Tick = [this] {
-    // The tick comes from the thread's message loop: nothing may escape into it.
-    try {
-      OnTick();
-    } catch (const std::exception&) {
-    }
-  };
+  timer_.Tick = [this] { OnTick(); };
   // Its first tick, with the pointer elsewhere, settles the initial look and stops it.
   timer_.SetEnabled(true);
   CutFrames();
@@ -212,12 +234,7 @@ void IButton::WriteProperties(PropertyBag& bag) const {
 
 // ---- properties ----
 
-void IButton::Changed(const wchar_t* property) {
-  if (PropertyChanged && !Owner().Closing()) {
-    const auto running = PropertyChanged;
-    running(property);
-  }
-}
+void IButton::Changed(const wchar_t* property) { RaiseWith(Owner(), PropertyChanged, property); }
 
 void IButton::SetBackPicture(PicturePtr picture) {
   backPicture_ = std::move(picture);
@@ -427,8 +444,8 @@ void IButton::Paint(int state) {
     // pixel's worth of twips right and down.
     const float textWidth = TwipsX(text.cx);
     const float textHeight = TwipsY(text.cy);
-    float x = std::round(Width() / 2 - textWidth / 2);
-    float y = std::round(Height() / 2 - textHeight / 2);
+    float x = std::nearbyint(Width() / 2 - textWidth / 2);
+    float y = std::nearbyint(Height() / 2 - textHeight / 2);
     if (state == 2) {
       x += kSkinTwipsPerPixel;
       y += kSkinTwipsPerPixel;
@@ -513,10 +530,7 @@ void IButton::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
   if (down) {
     lastButton_ = button;
     Log(L"MouseDown");
-    if (MouseDown && Alive()) {
-      const auto running = MouseDown;
-      running(button, shift, x, y);
-    }
+    RaiseWith(Owner(), MouseDown, button, shift, x, y);
     if (!watch.Alive() || ButtonOf(message) != 1) return;
     cMouseAction(2, false);
     leftDown_ = true;
@@ -528,16 +542,15 @@ void IButton::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
     return;
   }
   Log(L"MouseUp");
-  if (MouseUp && Alive()) {
-    const auto running = MouseUp;
-    running(button, shift, x, y);
-  }
+  RaiseWith(Owner(), MouseUp, button, shift, x, y);
   if (!watch.Alive() || ButtonOf(message) != 1) return;
   const bool wasDown = std::exchange(leftDown_, false);
   if (std::exchange(captured_, false)) ReleaseCapture();
   const bool over = PointerOver();
   if (over) {
-    if (wasDown && style_ == 1) value_ = !value_;
+    // Any left release over a toggle button flips it, the one ending a double click
+    // too.
+    if (style_ == 1) value_ = !value_;
     cMouseAction(1, true);
   } else {
     cMouseAction(0, true);
@@ -560,10 +573,7 @@ void IButton::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   float x = TwipsX(GET_X_LPARAM(lParam));
   float y = TwipsY(GET_Y_LPARAM(lParam));
   Log(L"MouseMove");
-  if (MouseMove && Alive()) {
-    const auto running = MouseMove;
-    running(button, shift, x, y);
-  }
+  RaiseWith(Owner(), MouseMove, button, shift, x, y);
   if (!watch.Alive() || hover_ || !PointerOver()) return;
   cMouseAction(1, false);
   hover_ = true;
@@ -577,21 +587,14 @@ void IButton::OnKey(UINT message, WPARAM wParam) {
   if (message == WM_CHAR) {
     short keyAscii = static_cast<short>(wParam);
     Log(L"KeyPress");
-    if (KeyPress && Alive()) {
-      const auto running = KeyPress;
-      running(keyAscii);
-    }
+    RaiseWith(Owner(), KeyPress, keyAscii);
     return;
   }
   short keyCode = static_cast<short>(wParam);
   short shift = KeyShiftState();
   const bool down = message == WM_KEYDOWN;
   Log(down ? L"KeyDown" : L"KeyUP");
-  const auto& handler = down ? KeyDown : KeyUP;
-  if (handler && Alive()) {
-    const auto running = handler;
-    running(keyCode, shift);
-  }
+  RaiseWith(Owner(), down ? KeyDown : KeyUP, keyCode, shift);
   if (!watch.Alive()) return;
   if (down && keyCode == VK_SPACE) {
     cMouseAction(2, true);
@@ -608,88 +611,82 @@ void IButton::OnKey(UINT message, WPARAM wParam) {
 }
 
 LRESULT IButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-  // Handlers run inside the host's window procedure: nothing may escape from here.
-  try {
-    switch (message) {
-      case WM_PAINT: {
-        handled = true;
-        if (!shown_) {
-          // First show: the design values are in, so the skin is cut now.
-          shown_ = true;
-          CutFrames();
-        }
-        const win::PaintDc paint(window_);
-        if (surface_) BitBlt(paint.Get(), 0, 0, surfaceSize_.cx, surfaceSize_.cy, surface_.get(), 0, 0, SRCCOPY);
-        return 0;
+  switch (message) {
+    case WM_PAINT: {
+      handled = true;
+      if (!shown_) {
+        // First show: the design values are in, so the skin is cut now.
+        shown_ = true;
+        CutFrames();
       }
-      case WM_ERASEBKGND:
-        handled = true;
-        return 1;
-      case WM_SIZE:
-        handled = true;
-        if (autoSize_ && backPicture_ && framesReady_) SizeToFrames();
-        ResizeSurface();
-        PaintStateNow();
-        return 0;
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-      case WM_MBUTTONDOWN:
-      case WM_LBUTTONUP:
-      case WM_RBUTTONUP:
-      case WM_MBUTTONUP:
-      case WM_LBUTTONDBLCLK:
-      case WM_RBUTTONDBLCLK:
-      case WM_MBUTTONDBLCLK:
-        handled = true;
-        OnMouseButton(message, wParam, lParam);
-        return 0;
-      case WM_MOUSEMOVE:
-        handled = true;
-        OnMouseMove(wParam, lParam);
-        return 0;
-      case WM_CAPTURECHANGED:
-        // Another window took the mouse (a menu, a message box): the press is over.
-        if (captured_ && reinterpret_cast<HWND>(lParam) != window_) {
-          captured_ = false;
-          leftDown_ = false;
-          PaintStateNow();
-        }
-        return 0;
-      case WM_GETDLGCODE: {
-        handled = true;
-        LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS;
-        const auto* pending = reinterpret_cast<const MSG*>(lParam);
-        if (pending && (pending->message == WM_KEYDOWN || pending->message == WM_KEYUP) &&
-            pending->wParam == VK_RETURN) {
-          code |= DLGC_WANTMESSAGE;
-        }
-        return code;
-      }
-      case WM_KEYDOWN:
-      case WM_KEYUP:
-      case WM_CHAR:
-        handled = true;
-        OnKey(message, wParam);
-        return 0;
-      case WM_SETFOCUS: {
-        const Watch watch = MakeWatch();
-        PaintStateNow();
-        if (!leftDown_) DrawFocus();
-        if (watch.Alive()) Raise(GotFocus);
-        handled = true;
-        return 0;
-      }
-      case WM_KILLFOCUS:
-        PaintStateNow();
-        Raise(LostFocus);
-        handled = true;
-        return 0;
-      default:
-        return Control::OnMessage(message, wParam, lParam, handled);
+      const win::PaintDc paint(window_);
+      if (surface_) BitBlt(paint.Get(), 0, 0, surfaceSize_.cx, surfaceSize_.cy, surface_.get(), 0, 0, SRCCOPY);
+      return 0;
     }
-  } catch (const std::exception&) {
-    handled = true;
-    return 0;
+    case WM_ERASEBKGND:
+      handled = true;
+      return 1;
+    case WM_SIZE:
+      handled = true;
+      if (autoSize_ && backPicture_ && framesReady_) SizeToFrames();
+      ResizeSurface();
+      PaintStateNow();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      handled = true;
+      OnMouseButton(message, wParam, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      handled = true;
+      OnMouseMove(wParam, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (a menu, a message box): the press is over.
+      if (captured_ && reinterpret_cast<HWND>(lParam) != window_) {
+        captured_ = false;
+        leftDown_ = false;
+        PaintStateNow();
+      }
+      return 0;
+    case WM_GETDLGCODE: {
+      handled = true;
+      LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS;
+      const auto* pending = reinterpret_cast<const MSG*>(lParam);
+      if (pending && (pending->message == WM_KEYDOWN || pending->message == WM_KEYUP) &&
+          pending->wParam == VK_RETURN) {
+        code |= DLGC_WANTMESSAGE;
+      }
+      return code;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      handled = true;
+      OnKey(message, wParam);
+      return 0;
+    case WM_SETFOCUS: {
+      const Watch watch = MakeWatch();
+      PaintStateNow();
+      if (!leftDown_) DrawFocus();
+      if (watch.Alive()) Raise(GotFocus);
+      handled = true;
+      return 0;
+    }
+    case WM_KILLFOCUS:
+      PaintStateNow();
+      Raise(LostFocus);
+      handled = true;
+      return 0;
+    default:
+      return Control::OnMessage(message, wParam, lParam, handled);
   }
 }
 

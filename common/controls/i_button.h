@@ -28,6 +28,8 @@ class IButton : public Control {
   // Magenta: the see-through colour of a transparent button's mask picture.
   static constexpr COLORREF kMaskColor = RGB(255, 0, 255);
   static constexpr UINT kHoverInterval = 50;  // milliseconds
+  // Window class of every iButton, so hosts and tools can tell one from other windows.
+  static constexpr wchar_t kWindowClass[] = L"PdIButton";
 
   IButton(Form& form, HWND container, std::wstring name, const Placement& place, bool visible);
   ~IButton() override;

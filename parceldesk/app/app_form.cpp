@@ -28,8 +28,7 @@ AppForm::AppForm()
       Picture4(*this, OrderSearchPanel.Hwnd(), L"Picture4", {60, 75, 765, 255}, false),
       OrderSearchText(*this, OrderSearchPanel.Hwnd(), L"OrderSearchText", {60, 120, 7485, 255}, true),
       TextClear(*this, OrderSearchPanel.Hwnd(), L"TextClear", {7350, 60, 300, 300}, false),
-      OrderSearchButton(*this, OrderSearchPanel.Hwnd(), L"OrderSearchButton", {7590, 30, 360, 360},
-                        true, L"Go"),
+      OrderSearchButton(*this, OrderSearchPanel.Hwnd(), L"OrderSearchButton", {7590, 30, 360, 360}, true),
       LoadGif(*this, Hwnd(), L"LoadGif", {7710, 120, 240, 240}, false),
       Label4(*this, Hwnd(), L"Label4", {30, 570, 630, 180}, true, true),
       Combo1(*this, Hwnd(), L"Combo1", {5940, 480, 1425, 300}, false),
@@ -56,6 +55,11 @@ AppForm::AppForm()
       Picture3(*this, Hwnd(), L"Picture3", {0, 0, 0, 0}, true) {
   OrderSearchPanel.SetPicture(pictures::SearchBarFrame());
   TextClear.SetPicture(pictures::ClearButton());
+  {
+    // The search button's design: its skin, no caption, sized by the skin.
+    controls::MemoryPropertyBag design({{L"BackPicture", pictures::SearchButtonSkin()}});
+    OrderSearchButton.ReadProperties(design);
+  }
   Image2.SetPicture(pictures::AddressIcon());
   Image3.SetPicture(pictures::WaybillIcon());
   OrderSearchText.SetForeColor(kGrey);

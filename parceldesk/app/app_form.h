@@ -13,6 +13,7 @@
 
 #include "com_ptr.h"
 #include "form.h"
+#include "i_button.h"
 #include "outlet_record.h"
 #include "qr_code.h"
 #include "label.h"
@@ -64,7 +65,7 @@ class AppForm : public controls::Form {
   controls::PictureBox Picture4;
   controls::TextBox OrderSearchText;
   controls::PictureBox TextClear;
-  controls::PushButton OrderSearchButton;
+  controls::IButton OrderSearchButton;
   controls::LoadGif LoadGif;
   controls::Label Label4;
   controls::ComboBox Combo1;

@@ -119,4 +119,27 @@ controls::PicturePtr ClearButton() {
   return canvas.Done();
 }
 
+controls::PicturePtr SearchButtonSkin() {
+  constexpr int kSide = 24;
+  constexpr std::uint32_t kHoverBack = 0xE3EEFD;
+  constexpr std::uint32_t kDisabledGrey = 0xB0B0B0;
+  Canvas canvas(5 * kSide, kSide, kWhite);
+  // A magnifier: a ring and a handle towards the bottom right.
+  auto magnifier = [&](int frame, double shift, std::uint32_t ink, std::uint32_t back) {
+    const double cx = frame * kSide + 10.0 + shift, cy = 10.0 + shift;
+    canvas.Disc(cx, cy, 6.0, ink);
+    canvas.Disc(cx, cy, 3.8, back);
+    canvas.Line(cx + 4.6, cy + 4.6, cx + 9.0, cy + 9.0, 2.8, ink);
+  };
+  magnifier(0, 0, kBlue, kWhite);
+  canvas.Fill(kSide + 1, 1, 2 * kSide - 1, kSide - 1, kHoverBack);
+  magnifier(1, 0, kBlue, kHoverBack);
+  // Pressed: a solid blue face with the glass in white, one pixel down and right.
+  canvas.Fill(2 * kSide + 1, 1, 3 * kSide - 1, kSide - 1, kBlue);
+  magnifier(2, 1, kWhite, kBlue);
+  magnifier(3, 0, kDisabledGrey, kWhite);
+  magnifier(4, 0, kBlue, kWhite);
+  return canvas.Done();
+}
+
 }  // namespace parceldesk::pictures

@@ -10,8 +10,11 @@ namespace {
 
 const std::set<std::wstring> kStepsWithArgument = {
     L"--call", L"--move", L"--focus", L"--type", L"--key", L"--click", L"--dblclick",
-    L"--mouseup", L"--select", L"--wait", L"--shot", L"--after"};
-const std::set<std::wstring> kStepsWithout = {L"--unload", L"--load", L"--idle", L"--dump"};
+    L"--mouseup", L"--select", L"--wait", L"--shot", L"--after", L"--hover", L"--press",
+    L"--keydown", L"--keyup"};
+const std::set<std::wstring> kStepsWithout = {L"--unload", L"--load", L"--idle", L"--dump", L"--leave"};
+// Steps whose argument may be left out: the next word is theirs unless it is a step.
+const std::set<std::wstring> kStepsWithOptional = {L"--release"};
 
 std::string Narrow(const std::wstring& text) { return win::ToUtf8(text); }
 
@@ -62,6 +65,9 @@ Options ParseCommandLine(const std::vector<std::wstring>& args) {
       options.timings = true;
     } else if (kStepsWithArgument.count(arg)) {
       options.steps.push_back({arg, value()});
+    } else if (kStepsWithOptional.count(arg)) {
+      const bool given = i + 1 < args.size() && args[i + 1].rfind(L"--", 0) != 0;
+      options.steps.push_back({arg, given ? args[++i] : L""});
     } else if (kStepsWithout.count(arg)) {
       options.steps.push_back({arg, L""});
     } else {

@@ -9,6 +9,7 @@
 #include "boundary.h"
 #include "control_lookup.h"
 #include "form_client.h"
+#include "i_button.h"
 #include "screenshot.h"
 #include "text_convert.h"
 
@@ -40,7 +41,37 @@ POINT Centre(HWND window) {
 }  // namespace
 
 StepRunner::StepRunner(HostWindow& host, Plugin& plugin, bool timings)
-    : host_(host), plugin_(plugin), timings_(timings) {}
+    : host_(host), plugin_(plugin), timings_(timings), pointer_(host.Hwnd()) {}
+
+// --hover NAME, --leave, --press NAME[:BUTTON], --release [NAME][:BUTTON],
+// --keydown NAME:KEY, --keyup NAME:KEY; false for any other step.
+bool StepRunner::RunPointerStep(const Step& step) {
+  const std::wstring& a = step.argument;
+  if (step.action == L"--hover") {
+    pointer_.Hover(Control(a));
+  } else if (step.action == L"--leave") {
+    pointer_.Leave();
+  } else if (step.action == L"--press" || step.action == L"--release") {
+    const auto parts = Split(a, L':');
+    if (parts.size() > 2) throw std::invalid_argument(win::ToUtf8(step.action) + " takes NAME[:BUTTON]");
+    HWND control = parts[0].empty() ? nullptr : Control(parts[0]);
+    const std::wstring button = parts.size() > 1 ? parts[1] : L"";
+    if (step.action == L"--press") {
+      if (!control) throw std::invalid_argument("--press needs a control name");
+      pointer_.Press(control, button);
+    } else {
+      pointer_.Release(control, button);
+    }
+  } else if (step.action == L"--keydown" || step.action == L"--keyup") {
+    const auto parts = Split(a, L':');
+    if (parts.size() != 2) throw std::invalid_argument(win::ToUtf8(step.action) + " takes NAME:KEY");
+    pointer_.Key(Control(parts[0]), parts[1], step.action == L"--keydown");
+  } else {
+    return false;
+  }
+  Settle();
+  return true;
+}
 
 void StepRunner::Timing(const char* what, double milliseconds) {
   if (timings_) std::fprintf(stderr, "{\"timing\":\"%s\",\"ms\":%.3f}\n", what, milliseconds);
@@ -63,6 +94,7 @@ void StepRunner::Run(const Step& step) {
     RunLater(step, std::exchange(delay_, 0));
     return;
   }
+  if (RunPointerStep(step)) return;
   const std::wstring& a = step.argument;
   const auto start = Clock::now();
   if (step.action == L"--call") {
@@ -195,6 +227,8 @@ void StepRunner::Click(const std::wstring& target, bool twice) {
     Settle();
     return;
   }
+  // A self-drawn button looks for the cursor on itself, as under a person's click.
+  if (IsClass(window, controls::IButton::kWindowClass)) pointer_.CursorTo(window, at);
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(at.x, at.y));
   PostMessageW(window, WM_LBUTTONUP, 0, Point(at.x, at.y));
   if (twice) {
@@ -262,6 +296,7 @@ void StepRunner::Idle() {
 void StepRunner::Dump() {
   Settle();
   for (HWND form : controls::FindForms(host_.Hwnd())) {
+    // Asked once per dump: controls report the events raised since the last one.
     const std::optional<std::wstring> text = controls::DescribeForm(form);
     if (!text) continue;
     const std::string utf8 = win::ToUtf8(*text);

@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "host_window.h"
 #include "plugin.h"
+#include "pointer_steps.h"
 
 namespace workbench {
 
@@ -31,10 +32,12 @@ class StepRunner {
   void Idle();
   void Dump();
   void Timing(const char* what, double milliseconds);
+  bool RunPointerStep(const Step& step);
 
   HostWindow& host_;
   Plugin& plugin_;
   bool timings_;
+  Pointer pointer_;
   // Set by --after: the next step runs from a timer this many milliseconds later.
   long delay_ = 0;
   Step laterStep_;
