@@ -19,6 +19,7 @@ import sys
 import unittest
 
 ARGS = None
+DISPLAY = None
 
 USER_CLASSES = r"HKEY_CURRENT_USER\Software\Classes"
 MACHINE_CLASSES = r"HKEY_LOCAL_MACHINE\Software\Classes"
@@ -55,6 +56,29 @@ WScript.Echo "served " & progId
 """
 
 
+class Display:
+    """An X display of the test's own, so its windows neither take nor lose the focus,
+    the foreground or the cursor of the desktop other tests share."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp",
+                                        "-screen", "0", "1280x1024x24"],
+                                       pass_fds=[write], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            self.server.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=30)
+
+
 class Prefix:
     """A Wine prefix of one test case's own, created afresh."""
 
@@ -63,6 +87,7 @@ class Prefix:
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.work)
         self.env = dict(os.environ, WINEPREFIX=os.path.join(self.work, "prefix"),
+                        DISPLAY=DISPLAY.name,
                         LC_ALL="zh_CN.UTF-8", WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
         self.mirrored = set()
@@ -388,7 +413,12 @@ def main():
     ARGS.files = [item.split("=")[0] for item in ARGS.packaged]
     ARGS.servers = dict(item.split("=", 1) for item in ARGS.packaged if "=" in item)
     ARGS.version_tuple = tuple(int(p) for p in ARGS.version.split(".")) + (0,)
-    unittest.main(argv=[sys.argv[0]] + ARGS.only, verbosity=2)
+    global DISPLAY
+    DISPLAY = Display()
+    try:
+        unittest.main(argv=[sys.argv[0]] + ARGS.only, verbosity=2)
+    finally:
+        DISPLAY.close()
 
 
 if __name__ == "__main__":
