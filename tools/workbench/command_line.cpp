@@ -11,7 +11,7 @@ namespace {
 const std::set<std::wstring> kStepsWithArgument = {
     L"--call", L"--move", L"--focus", L"--type", L"--key", L"--click", L"--dblclick",
     L"--mouseup", L"--select", L"--wait", L"--shot", L"--after", L"--hover", L"--press",
-    L"--keydown", L"--keyup", L"--drag", L"--drag-form", L"--dblclick-form"};
+    L"--keydown", L"--keyup", L"--drag", L"--drag-form", L"--dblclick-form", L"--sample"};
 const std::set<std::wstring> kStepsWithout = {L"--unload", L"--load", L"--idle", L"--dump", L"--leave"};
 // Steps whose argument may be left out: the next word is theirs unless it is a step.
 const std::set<std::wstring> kStepsWithOptional = {L"--release"};

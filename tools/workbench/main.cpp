@@ -21,6 +21,7 @@
 #include "command_line.h"
 #include "host_window.h"
 #include "plugin.h"
+#include "stall_probe.h"
 #include "steps.h"
 #include "json_line.h"
 #include "text_convert.h"
@@ -110,11 +111,14 @@ int Run(const Options& options) {
     return 0;
   }
   StepRunner runner(host, plugin, options.timings, load);
+  std::optional<StallProbe> stalls;
+  if (options.timings) stalls.emplace();
   for (const Step& step : options.steps) {
     runner.Run(step);
     if (step.action == L"--unload") loaded = false;
     if (step.action == L"--load") loaded = true;
   }
+  if (stalls) std::fprintf(stderr, "{\"timing\":\"longest-stall\",\"ms\":%.3f}\n", stalls->LongestMs());
   if (loaded) {
     start = std::chrono::steady_clock::now();
     plugin.UnloadMod();

@@ -10,6 +10,7 @@
 #include "control_lookup.h"
 #include "form_client.h"
 #include "i_button.h"
+#include "json_line.h"
 #include "screenshot.h"
 #include "text_convert.h"
 
@@ -145,6 +146,8 @@ void StepRunner::Run(const Step& step) {
     Timing("idle", MillisecondsSince(start));
   } else if (step.action == L"--dump") {
     Dump();
+  } else if (step.action == L"--sample") {
+    Sample(a);
   } else if (step.action == L"--shot") {
     Settle();
     RedrawWindow(host_.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -370,6 +373,27 @@ void StepRunner::Idle() {
   if (!WaitUntilSettled(std::chrono::seconds(60))) {
     throw std::runtime_error("requests still outstanding after 60 s");
   }
+}
+
+// What a person sees of a control: which named control the screen shows at its centre
+// (another one may lie over it), and whether its pixels change within 200 ms (an
+// animation plays). One JSON line on standard output.
+void StepRunner::Sample(const std::wstring& name) {
+  HWND window = Control(name);
+  POINT centre = Centre(window);
+  ClientToScreen(window, &centre);
+  HWND under = WindowFromPoint(centre);
+  std::wstring underName;
+  for (HWND at = under; at && underName.empty(); at = GetParent(at)) underName = controls::ControlName(at);
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> before = ScreenPixels(window, width, height);
+  Wait(200);
+  const std::vector<std::uint32_t> after = ScreenPixels(window, width, height);
+  controls::JsonLine line;
+  line.Text("kind", L"sample").Text("name", name).Text("under", underName).Bool("changed", before != after);
+  const std::string utf8 = win::ToUtf8(line.Str() + L"\n");
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
 }
 
 void StepRunner::Dump() {

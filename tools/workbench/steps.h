@@ -42,6 +42,7 @@ class StepRunner {
   bool WaitUntilSettled(std::chrono::milliseconds limit);
   void Idle();
   void Dump();
+  void Sample(const std::wstring& name);
   void Timing(const char* what, double milliseconds);
   bool RunPointerStep(const Step& step);
 
