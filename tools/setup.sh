@@ -17,6 +17,7 @@ packages=(
   wine wine32:i386 xvfb xauth locales python3 fonts-wqy-microhei
   zbar-tools zxing-cpp-tools libqrencode-dev
   zlib1g-dev libz-mingw-w64-dev
+  nsis
 )
 
 missing=()
