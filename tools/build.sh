@@ -15,8 +15,9 @@ cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/windows
 
 if [ "${1:-}" = bench ]; then
+  # The same compiler as build/native, without sanitizers.
   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPD_SANITIZE=OFF \
-    -DPD_BENCH=ON >/dev/null
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPD_BENCH=ON >/dev/null
   cmake --build build/bench
   cmake -S . -B build/windows-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPD_BENCH=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null

@@ -16,6 +16,8 @@ packages=(
   g++-mingw-w64-i686 gcc-mingw-w64-i686 mingw-w64-tools
   wine wine32:i386 xvfb xauth locales python3 fonts-wqy-microhei
   zbar-tools zxing-cpp-tools libqrencode-dev
+  zlib1g-dev libz-mingw-w64-dev
+  nsis
 )
 
 missing=()

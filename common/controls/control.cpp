@@ -88,13 +88,26 @@ void Control::ApplyPlacement() {
 }
 
 void Control::Move(float left, float top, float width, float height) {
-  place_ = {left, top, std::max(width, 0.0f), std::max(height, 0.0f)};
+  const Placement place{left, top, std::max(width, 0.0f), std::max(height, 0.0f)};
+  // A move to where the control already is would still make the window lay out and
+  // paint anew (a rich-text box of a long text takes tens of milliseconds for that).
+  if (window_ && place.left == place_.left && place.top == place_.top &&
+      place.width == place_.width && place.height == place_.height) {
+    return;
+  }
+  place_ = place;
   ApplyPlacement();
 }
 
 void Control::SetVisible(bool visible) {
   visible_ = visible;
-  if (window_) ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
+  if (!window_) return;
+  const bool shown = (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown != visible) ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Control::ZOrder() {
+  if (window_) SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Control::SetForeColor(COLORREF color) {

@@ -43,7 +43,13 @@ class Control {
   void SetHeight(float v) { Move(place_.left, place_.top, place_.width, v); }
 
   bool Visible() const { return visible_; }
-  void SetVisible(bool visible);
+  virtual void SetVisible(bool visible);
+  // Sets the Visible flag only; the window follows at SyncVisible (or the next
+  // SetVisible). For changes that other handlers may take back before anyone sees them.
+  void SetVisibleDeferred(bool visible) { visible_ = visible; }
+  void SyncVisible() { SetVisible(visible_); }
+  // Brings the window above its siblings (the topmost of its container).
+  void ZOrder();
 
   COLORREF ForeColor() const { return fore_; }
   void SetForeColor(COLORREF color);

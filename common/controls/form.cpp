@@ -170,6 +170,8 @@ LRESULT Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT routed = 0;
   if (RouteToControl(message, wParam, lParam, routed)) return routed;
+  LRESULT own = 0;
+  if (!closing_ && OnFormMessage(message, wParam, lParam, own)) return own;
   switch (message) {
     case WM_SIZE:
       if (!moving_ && wParam != SIZE_MINIMIZED) {

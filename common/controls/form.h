@@ -62,6 +62,9 @@ class Form {
   virtual void Form_Resize() {}
   // Adds form-level fields to the form's description line.
   virtual void DescribeForm(JsonLine&) const {}
+  // Messages a form handles on its own surface (mouse, painting, cursor); true when
+  // handled, with `result` as the answer.
+  virtual bool OnFormMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -20,6 +20,11 @@ void LoadGif::SetGif(bool gif) {
   timer_.SetEnabled(gif);
 }
 
+void LoadGif::SetVisible(bool visible) {
+  if (visible) ZOrder();
+  Control::SetVisible(visible);
+}
+
 void LoadGif::Move(float left, float top, float, float) {
   // Whatever size a container asks for, the control keeps one frame's size.
   const int frameWidth = strip_->Width() / kBusyFrames;

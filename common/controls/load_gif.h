@@ -20,6 +20,9 @@ class LoadGif : public Control {
   const PicturePtr& Strip() const { return strip_; }
 
   const wchar_t* Kind() const override { return L"loadgif"; }
+  // Shown, the animation comes above its siblings: it is placed over other controls
+  // (the search bar) and must not play beneath them.
+  void SetVisible(bool visible) override;
   void Move(float left, float top, float width, float height) override;
 
  protected:

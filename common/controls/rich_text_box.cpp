@@ -72,6 +72,16 @@ void RichTextBox::SetRunColor(long start, long length, COLORREF color) {
   SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&keep));
 }
 
+RichTextBox::DrawingHeld::DrawingHeld(const RichTextBox& box) : window_(box.window_) {
+  if (window_) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+}
+
+RichTextBox::DrawingHeld::~DrawingHeld() {
+  if (!window_ || !IsWindow(window_)) return;
+  SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
 void RichTextBox::SetSelection(long start, long length) {
   if (!window_) return;
   CHARRANGE range{start, start + length};
@@ -84,24 +94,37 @@ std::vector<std::pair<long, long>> RichTextBox::RunsOfColor(COLORREF color) cons
   const std::wstring raw = RawText();
   CHARRANGE keep{};
   SendMessageW(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&keep));
-  long shift = 0;  // CR LF in Text() for each lone CR before the position
-  for (long i = 0; i < static_cast<long>(raw.size()); ++i) {
-    CHARRANGE one{i, i + 1};
-    SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&one));
+  // Positions in Text() count a CR LF for each lone CR before them.
+  std::vector<long> shift(raw.size() + 1, 0);
+  for (size_t i = 0; i < raw.size(); ++i) shift[i + 1] = shift[i] + (raw[i] == L'\r' ? 1 : 0);
+  const auto add = [&runs, &shift](long i) {
+    const long at = i + shift[static_cast<size_t>(i)];
+    if (!runs.empty() && runs.back().first + runs.back().second == at) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(at, 1);
+    }
+  };
+  // A range whose characters share one colour is settled with one question; a mixed
+  // one is halved. A long text with few colour changes costs few messages.
+  const auto visit = [&](auto&& self, long from, long to) -> void {
+    CHARRANGE range{from, to};
+    SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
     CHARFORMAT2W format{};
     format.cbSize = sizeof(format);
+    format.dwMask = CFM_COLOR;
     SendMessageW(window_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    const bool match = !(format.dwEffects & CFE_AUTOCOLOR) && format.crTextColor == color;
-    if (match) {
-      const long at = i + shift;
-      if (!runs.empty() && runs.back().first + runs.back().second == at) {
-        ++runs.back().second;
-      } else {
-        runs.emplace_back(at, 1);
+    if ((format.dwMask & CFM_COLOR) || to - from == 1) {
+      if (!(format.dwEffects & CFE_AUTOCOLOR) && format.crTextColor == color) {
+        for (long i = from; i < to; ++i) add(i);
       }
+      return;
     }
-    if (raw[static_cast<size_t>(i)] == L'\r') ++shift;
-  }
+    const long middle = from + (to - from) / 2;
+    self(self, from, middle);
+    self(self, middle, to);
+  };
+  if (!raw.empty()) visit(visit, 0, static_cast<long>(raw.size()));
   SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&keep));
   return runs;
 }

@@ -25,6 +25,19 @@ class RichTextBox : public Control {
   // Runs whose colour is exactly `color`, as [start, length] in positions of Text().
   std::vector<std::pair<long, long>> RunsOfColor(COLORREF color) const;
 
+  // Holds the box's drawing off for its lifetime (many format changes in a row), then
+  // draws it once.
+  class DrawingHeld {
+   public:
+    explicit DrawingHeld(const RichTextBox& box);
+    ~DrawingHeld();
+    DrawingHeld(const DrawingHeld&) = delete;
+    DrawingHeld& operator=(const DrawingHeld&) = delete;
+
+   private:
+    HWND window_;
+  };
+
   const wchar_t* Kind() const override { return L"richtextbox"; }
   void Describe(JsonLine& line) const override;
   void OnNotify(WORD code) override;

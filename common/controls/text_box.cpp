@@ -55,8 +55,10 @@ LRESULT TextBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& han
           running(key);
         });
       }
-      if (!watch.Alive() || !window_ || key == 0) return 0;
-      return Default(message, static_cast<WPARAM>(key), lParam);
+      if (!watch.Alive() || !window_) return 0;
+      const LRESULT result = key == 0 ? 0 : Default(message, static_cast<WPARAM>(key), lParam);
+      if (watch.Alive()) Raise(KeyHandled);
+      return result;
     }
     case WM_GETDLGCODE: {
       // Enter belongs to the box (its KeyPress), not to a dialog's default button.

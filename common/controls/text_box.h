@@ -1,6 +1,7 @@
 #pragma once
 // Text box over an EDIT window: Change on every change of its text (typed or set),
-// KeyPress before a typed character reaches the box (set the key to 0 to swallow it).
+// KeyPress before a typed character reaches the box (set the key to 0 to swallow it),
+// KeyHandled once the character is handled (KeyPress and the Change it caused).
 #include <functional>
 
 #include "control.h"
@@ -23,6 +24,7 @@ class TextBox : public Control {
 
   std::function<void()> Change;
   std::function<void(int& key)> KeyPress;
+  std::function<void()> KeyHandled;
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;

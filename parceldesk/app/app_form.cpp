@@ -76,6 +76,7 @@ AppForm::AppForm()
   OrderSearchText.LostFocus = [this] { OrderSearchText_LostFocus(); };
   OrderSearchText.DblClick = [this] { OrderSearchText_DblClick(); };
   OrderSearchText.KeyPress = [this](int& key) { OrderSearchText_KeyPress(key); };
+  OrderSearchText.KeyHandled = [this] { OrderSearchText_KeyHandled(); };
   TextClear.Click = [this] { TextClear_Click(); };
   OrderSearchButton.Click = [this] { OrderSearchButton_Click(); };
   Combo1.Click = [this] { Combo1_Click(); };
@@ -114,10 +115,19 @@ void AppForm::FillQrSettings() {
 }
 
 void AppForm::Form_Resize() {
-  if (Minimized()) return;
-  const auto box = shell::ResultBoxPlacement({TrackingMode, Height(), List1.Top(), List1.Height(),
-                                              Picture2.Left(), Picture2.Width()});
-  if (box) RichTextBox2.Move(box->left, box->top, box->width, box->height);
+  // A layout that fails stops there and leaves the rest as it was.
+  try {
+    if (Minimized()) return;
+    const auto box = shell::ResultBoxPlacement({TrackingMode, Height(), List1.Top(), List1.Height(),
+                                                Picture2.Left(), Picture2.Width()});
+    if (box) RichTextBox2.Move(box->left, box->top, box->width, box->height);
+  } catch (...) {
+  }
+}
+
+void AppForm::ShowBusy(bool busy) {
+  LoadGif.SetVisible(busy);
+  LoadGif.SetGif(busy);
 }
 
 bool AppForm::HasDoubleByteChar(const std::wstring& text) {
@@ -185,9 +195,18 @@ void AppForm::OrderSearchText_Change() {
 void AppForm::OrderSearchText_KeyPress(int& key) {
   const controls::Watch watch = MakeWatch();
   if (!List1.Visible()) {
-    List1.SetVisible(true);
-    Picture2.SetVisible(true);
-    RichTextBox2.SetVisible(true);
+    if (key == 13) {
+      List1.SetVisible(true);
+      Picture2.SetVisible(true);
+      RichTextBox2.SetVisible(true);
+    } else {
+      // The change this key makes may hide the list and the card again (a waybill
+      // number): the windows follow once the key is handled, so they do not flash
+      // over the result box, which would lay out its whole text anew on every key.
+      List1.SetVisibleDeferred(true);
+      Picture2.SetVisibleDeferred(true);
+      RichTextBox2.SetVisibleDeferred(true);
+    }
   }
   if (key == 13) {
     key = 0;
@@ -211,6 +230,12 @@ void AppForm::OrderSearchText_KeyPress(int& key) {
     if (!watch.Alive()) return;
   }
   Form_Resize();
+}
+
+void AppForm::OrderSearchText_KeyHandled() {
+  List1.SyncVisible();
+  Picture2.SyncVisible();
+  RichTextBox2.SyncVisible();
 }
 
 void AppForm::OrderSearchButton_Click() {

@@ -60,6 +60,9 @@ class AppForm : public controls::Form {
   // The host hands in an address: it goes into the box and the outlet search runs.
   void SearchAddress(const std::wstring& address);
 
+  // Shows (and runs) or hides (and freezes) the busy animation.
+  void ShowBusy(bool busy);
+
   // Controls, in design order.
   controls::PictureBox OrderSearchPanel;
   controls::PictureBox Picture4;
@@ -96,18 +99,22 @@ class AppForm : public controls::Form {
   void OrderSearchText_LostFocus();
   void OrderSearchText_DblClick();
   void OrderSearchText_KeyPress(int& key);
+  void OrderSearchText_KeyHandled();
   void TextClear_Click();
   void OrderSearchButton_Click();
   void FillQrSettings();
   void Combo1_Click();
   void Text4_MouseUp(int button);
   void List1_Click();
+  void ShowContactCard();
   void List1_DblClick();
   void Command1_MouseUp(int button);
   void RichTextBox1_Change();
   void RichTextBox2_Change();
   void ColourKeywordPairs(controls::RichTextBox& box, const std::wstring& keywords);
   bool colouring_ = false;
+  // Detections in progress, nested ones included.
+  int detecting_ = 0;
   std::unique_ptr<clsQRCode> QrEncoder;
 
   // The last search the dispatch started, for hosts and tests to observe.

@@ -2,17 +2,24 @@
 #include <objbase.h>
 #include <windows.h>
 
-#include <exception>
+#include <new>
 
 #include "class_factory.h"
-#include "com_error.h"
-#include "com_ptr.h"
+#include "express_delivery.h"
 #include "express_ids.h"
 #include "form_instance.h"
 #include "server_module.h"
 #include "server_registration.h"
 
-using parceldesk::ClassFactory;
+namespace {
+
+IUnknown* CreateExpressDelivery() {
+  return static_cast<IDispatch*>(new (std::nothrow) parceldesk::ExpressDelivery());
+}
+
+constexpr com::ServerIdentity kServer{parceldesk::kClassId, parceldesk::kLibraryId, parceldesk::kProgId};
+
+}  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   // At process end the windows go with the process; destroying them now could reach
@@ -22,31 +29,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
 }
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (clsid != parceldesk::kClassId) return CLASS_E_CLASSNOTAVAILABLE;
-  auto factory = win::ComPtr<IClassFactory>::Adopt(new (std::nothrow) ClassFactory());
-  if (!factory) return E_OUTOFMEMORY;
-  return factory->QueryInterface(iid, object);
+  return com::GetClassObject(clsid, parceldesk::kClassId, CreateExpressDelivery, iid, object);
 }
 
-STDAPI DllCanUnloadNow() { return parceldesk::ServerIdle() ? S_OK : S_FALSE; }
+STDAPI DllCanUnloadNow() { return com::ServerIdle(parceldesk::FormInstance::IsLoaded()) ? S_OK : S_FALSE; }
 
-namespace {
+STDAPI DllRegisterServer() { return com::RegisterServerResult(kServer); }
 
-HRESULT Report(void (*step)()) {
-  try {
-    step();
-    return S_OK;
-  } catch (const win::ComError& error) {
-    return error.Code();
-  } catch (...) {
-    return E_FAIL;
-  }
-}
-
-}  // namespace
-
-STDAPI DllRegisterServer() { return Report(parceldesk::RegisterServer); }
-
-STDAPI DllUnregisterServer() { return Report(parceldesk::UnregisterServer); }
+STDAPI DllUnregisterServer() { return com::UnregisterServerResult(kServer); }

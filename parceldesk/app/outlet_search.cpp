@@ -6,6 +6,7 @@
 #include "address_query.h"
 #include "http_request.h"
 #include "local_clock.h"
+#include "request_answer.h"
 #include "search_outcome.h"
 #include "service_address.h"
 #include "text_convert.h"
@@ -39,23 +40,29 @@ void AppForm::SearchWuliu() {
     return;
   }
 
-  LoadGif.SetVisible(true);
-  LoadGif.SetGif(true);
+  ShowBusy(true);
   const int32_t companyId = SelectedCompanyId;
-  const std::u16string answer =
-      net::HttpPost(net::ServiceBaseUrl() + outlets::kSearchPath,
-                    outlets::SearchBody(query, companyId, EpochSecondsNow()));
+  // A request that fails in any way is skipped: the animation goes and the empty
+  // answer shows as no companies or no outlets.
+  const std::u16string answer = AnswerOrNothing([&] {
+    return net::HttpPost(net::ServiceBaseUrl() + outlets::kSearchPath,
+                         outlets::SearchBody(query, companyId, EpochSecondsNow()));
+  });
   if (!watch.Alive()) return;
-  LoadGif.SetVisible(false);
-  LoadGif.SetGif(false);
+  ShowBusy(false);
 
   outlets::SearchOutcome outcome = outlets::ReadSearchAnswer(answer, companyId);
   Combo1.Clear();
   List2.Clear();
+  std::vector<std::wstring> companyNames, ids;
+  companyNames.reserve(outcome.companies.size());
+  ids.reserve(outcome.companies.size());
   for (const outlets::Company& company : outcome.companies) {
-    Combo1.AddItem(win::Wide(company.name));
-    List2.AddItem(win::Wide(company.id));
+    companyNames.push_back(win::Wide(company.name));
+    ids.push_back(win::Wide(company.id));
   }
+  Combo1.AddItems(companyNames);
+  List2.AddItems(ids);
   Label4.SetCaption(win::Wide(outcome.tip));
   Label4.SetForeColor(kBlack);
   if (outcome.ClearsOutletList()) List1.Clear();

@@ -3,6 +3,7 @@
 // that courier for the number in the search box.
 #include "app_form.h"
 
+#include <new>
 #include <string>
 
 #include "com_error.h"
@@ -22,21 +23,42 @@ namespace {
 constexpr wchar_t kSampleAddress[] = L"上海 上海市 浦东新区 张杨路1号";
 constexpr wchar_t kSampleWaybill[] = L"310123456789";
 
-// The error number a missing outlet record is reported with (as for an index out of
-// range), and the one for any other failure.
+// The error numbers the card's message boxes show: a missing outlet record (as for an
+// index out of range), memory running out, and any other failure.
 constexpr long kNoSuchRecord = 9;
+constexpr long kOutOfMemory = 7;
+constexpr long kOtherFailure = 5;
 
 void ShowErrorNumber(HWND owner, const std::wstring& prefix, long number) {
   const std::wstring text = prefix + std::to_wstring(number);
   MessageBoxW(owner, text.c_str(), nullptr, MB_OK);
 }
 
+// The number of the failure being handled (call inside a catch block).
+long CurrentErrorNumber() {
+  try {
+    throw;
+  } catch (const win::ComError& error) {
+    return static_cast<long>(error.Code());
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (...) {
+    return kOtherFailure;
+  }
+}
+
+// A candidate courier picked while tracking results are on show: an empty code (an
+// answer may offer one) names no courier, so it is treated as no pick at all rather
+// than as a request to detect the courier again.
+bool PickedCourier(long index, const std::wstring& code) { return index >= 0 && !code.empty(); }
+
 }  // namespace
 
 void AppForm::Combo1_Click() {
   const long index = Combo1.ListIndex();
   if (TrackingMode) {
-    if (index >= 0) GetWUliu(Combo1.List(index), OrderSearchText.Text());
+    const std::wstring code = index >= 0 ? Combo1.List(index) : std::wstring();
+    if (PickedCourier(index, code)) GetWUliu(code, OrderSearchText.Text());
     return;
   }
   std::vector<outlets::Company> companies;
@@ -51,9 +73,21 @@ void AppForm::Combo1_Click() {
 }
 
 void AppForm::List1_Click() {
+  // Any failure ends the handler with a message box of its number.
+  const controls::Watch watch = MakeWatch();
+  try {
+    ShowContactCard();
+  } catch (...) {
+    const long number = CurrentErrorNumber();
+    if (watch.Alive()) ShowErrorNumber(Hwnd(), L"", number);
+  }
+}
+
+void AppForm::ShowContactCard() {
   const long index = List1.ListIndex();
   if (TrackingMode) {
-    if (index >= 0) GetWUliu(List1.List(index), OrderSearchText.Text());
+    const std::wstring code = index >= 0 ? List1.List(index) : std::wstring();
+    if (PickedCourier(index, code)) GetWUliu(code, OrderSearchText.Text());
     return;
   }
   if (index < 0 || static_cast<size_t>(index) >= Outlets.size()) {
@@ -78,29 +112,27 @@ void AppForm::List1_Click() {
 
 void AppForm::List1_DblClick() {
   if (TrackingMode) return;
-  const long index = List1.ListIndex();
-  if (index < 0 || static_cast<size_t>(index) >= Outlets.size()) {
-    ShowErrorNumber(Hwnd(), L"错误", kNoSuchRecord);
-    return;
-  }
+  // Any failure hides the busy animation and ends the handler with a message box of
+  // "错误" and its number.
   const controls::Watch watch = MakeWatch();
-  LoadGif.SetVisible(true);
-  LoadGif.SetGif(true);
-  std::u16string page;
   try {
-    page = net::HttpGet(net::ServiceBaseUrl() + outlets::DetailPagePath(Outlets[static_cast<size_t>(index)].id),
-                        u"", u"");
-  } catch (const win::ComError& error) {
+    const long index = List1.ListIndex();
+    if (index < 0 || static_cast<size_t>(index) >= Outlets.size()) {
+      ShowErrorNumber(Hwnd(), L"错误", kNoSuchRecord);
+      return;
+    }
+    ShowBusy(true);
+    const std::u16string page = net::HttpGet(
+        net::ServiceBaseUrl() + outlets::DetailPagePath(Outlets[static_cast<size_t>(index)].id), u"", u"");
     if (!watch.Alive()) return;
-    LoadGif.SetVisible(false);
-    LoadGif.SetGif(false);
-    ShowErrorNumber(Hwnd(), L"错误", static_cast<long>(error.Code()));
-    return;
+    ShowBusy(false);
+    RichTextBox2.SetText(win::Wide(outlets::DetailText(page)));
+  } catch (...) {
+    const long number = CurrentErrorNumber();
+    if (!watch.Alive()) return;
+    ShowBusy(false);
+    ShowErrorNumber(Hwnd(), L"错误", number);
   }
-  if (!watch.Alive()) return;
-  LoadGif.SetVisible(false);
-  LoadGif.SetGif(false);
-  RichTextBox2.SetText(win::Wide(outlets::DetailText(page)));
 }
 
 void AppForm::Command1_MouseUp(int button) {

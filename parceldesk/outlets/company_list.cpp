@@ -1,5 +1,6 @@
 #include "company_list.h"
 
+#include "answer_limits.h"
 #include "answer_pieces.h"
 #include "text_between.h"
 
@@ -7,9 +8,9 @@ namespace outlets {
 
 std::vector<Company> CompanyList(std::u16string_view answer) {
   std::vector<Company> companies;
-  for (const auto piece : PiecesAfter(answer, u"count")) {
-    companies.push_back({net::TextBetween(piece, u"companyName\":\"", u"\",\""),
-                         net::TextBetween(piece, u"companyId\":", u",\"")});
+  for (const auto piece : PiecesAfter(answer, u"count", net::kMostListEntries)) {
+    companies.push_back({Shown(net::TextBetween(piece, u"companyName\":\"", u"\",\"")),
+                         Shown(net::TextBetween(piece, u"companyId\":", u",\""))});
   }
   return companies;
 }

@@ -2,7 +2,7 @@
 // QR Code model 2 encoder: versions 1 to 40, levels L, M, Q and H, single symbols and
 // Structured Append sequences of up to 16 symbols. The input is split into numeric,
 // alphanumeric, byte and kanji segments by a shortest-bit-stream search; the mask is
-// the caller's choice, not evaluated.
+// the caller's choice unless the encoder is told to pick the best-scoring one.
 
 #include <cstdint>
 #include <memory>
@@ -38,9 +38,15 @@ public:
   bool ShiftJisKanji() const { return shiftJisKanji_; }
   void SetShiftJisKanji(bool enabled) { shiftJisKanji_ = enabled; }
 
+  // When on, a mask outside 0..7 asks for the mask whose symbol has the lowest penalty
+  // score (the choice readers are served best by) instead of mask 0; a mask 0..7 is
+  // still used as given. Off by default.
+  bool ChoosesMaskByPenalty() const { return chooseMaskByPenalty_; }
+  void SetChooseMaskByPenalty(bool enabled) { chooseMaskByPenalty_ = enabled; }
+
   // One symbol. version: 1..40 fixed, anything else automatic (smallest that fits);
-  // level 1..4 (L, M, Q, H), anything else M; mask 0..7, anything else 0. Nothing when
-  // the data do not fit.
+  // level 1..4 (L, M, Q, H), anything else M; mask 0..7, anything else 0 (or the
+  // best-scoring mask, see SetChooseMaskByPenalty). Nothing when the data do not fit.
   std::optional<QrMatrix> EncodeSymbol(std::span<const std::uint8_t> data, int version, int level,
                                        int mask);
   std::optional<QrMatrix> EncodeSymbol(std::string_view text, int version, int level, int mask);
@@ -101,4 +107,5 @@ private:
   std::shared_ptr<clsFiniteField> field_;
   std::unique_ptr<clsReedSolomon> coder_;
   bool shiftJisKanji_ = false;
+  bool chooseMaskByPenalty_ = false;
 };

@@ -10,17 +10,14 @@
 
 #include "qr_code.h"
 #include "qr_levels.h"
+#include "qr_modules.h"
+#include "qr_penalty.h"
 
 namespace {
 
 constexpr std::uint8_t kFree = 0;
 constexpr std::uint8_t kDark = 1;
 constexpr std::uint8_t kLight = 2;
-
-constexpr int kFormatGenerator = 0x537;    // x^10 + x^8 + x^5 + x^4 + x^2 + x + 1
-constexpr int kVersionGenerator = 0x1F25;  // x^12 + x^11 + x^10 + x^9 + x^8 + x^5 + x^2 + 1
-// Keeps the format information from ever being all zero.
-constexpr int kFormatXor = 0b101010000010010;
 
 // A square byte matrix with rows of `stride` bytes, addressed (x, y).
 class Grid {
@@ -77,39 +74,18 @@ void PlaceCodewords(const Grid& function, const Grid& data, int size,
   }
 }
 
-bool MaskHolds(int mask, int i, int j) {
-  switch (mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default: return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
-  }
-}
-
 void DrawVersionInformation(const Grid& grid, int size, int version) {
-  const int word = version * 4096 + clsQRCode::BchRemainder(version, kVersionGenerator, 4096, 12);
-  for (int i = 0; i < 18; ++i) {
-    const auto bit = static_cast<std::uint8_t>((word >> i) & 1);
-    grid(i / 3, size - 11 + i % 3) = bit;
-    grid(size - 11 + i % 3, i / 3) = bit;
-  }
+  const int word = qr::VersionWord(version);
+  qr::ForEachVersionModule(size, [&](int x, int y, int bit) {
+    grid(x, y) = static_cast<std::uint8_t>((word >> bit) & 1);
+  });
 }
 
 void DrawFormatInformation(const Grid& grid, int size, int level, int mask) {
-  const int value = ((level - 1) ^ 1) * 8 + mask;
-  const int word = (value * 1024 + clsQRCode::BchRemainder(value, kFormatGenerator, 1024, 10)) ^ kFormatXor;
-  auto bit = [word](int i) { return static_cast<std::uint8_t>((word >> i) & 1); };
-  for (int i = 0; i <= 5; ++i) grid(8, i) = bit(i);
-  grid(8, 7) = bit(6);
-  grid(8, 8) = bit(7);
-  grid(7, 8) = bit(8);
-  for (int i = 9; i <= 14; ++i) grid(14 - i, 8) = bit(i);
-  for (int i = 0; i <= 7; ++i) grid(size - 1 - i, 8) = bit(i);
-  for (int i = 8; i <= 14; ++i) grid(8, size - 15 + i) = bit(i);
+  const int word = qr::FormatWord(level, mask);
+  qr::ForEachFormatModule(size, [&](int x, int y, int bit) {
+    grid(x, y) = static_cast<std::uint8_t>((word >> bit) & 1);
+  });
   grid(8, size - 8) = 1;
 }
 
@@ -133,7 +109,7 @@ int clsQRCode::ApplyMask(std::span<std::uint8_t> dataMatrix, int size, int mask)
   const Grid grid(dataMatrix, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
-      if (MaskHolds(mask, y, x)) grid(x, y) ^= 1;
+      if (qr::MaskHolds(mask, y, x)) grid(x, y) ^= 1;
   return mask;
 }
 
@@ -229,6 +205,7 @@ std::optional<QrMatrix> clsQRCode::BuildSymbol(std::span<const std::uint8_t> bit
                                                int version, int level, int mask) {
   if (SymbolSize(version) == 0) return std::nullopt;
   level = qr::NormalLevel(level);
+  const bool chooseMask = chooseMaskByPenalty_ && mask != qr::NormalMask(mask);
   mask = qr::NormalMask(mask);
   const std::vector<std::uint8_t> codewords = CodewordSequence(bitStream, bitCount, version, level);
   if (codewords.empty()) return std::nullopt;
@@ -248,6 +225,11 @@ std::optional<QrMatrix> clsQRCode::BuildSymbol(std::span<const std::uint8_t> bit
   const Grid function(symbol.Cells, stride);
   const Grid data(dataCells, size);
   PlaceCodewords(function, data, size, codewords);
+  if (chooseMask) {
+    // The scorer has built every candidate; it writes out the winner.
+    symbol.Mask = qr::ApplyBestMask(symbol.Cells, dataCells, version, level);
+    return symbol;
+  }
   ApplyMask(dataCells, size, mask);
 
   for (int y = 0; y < size; ++y)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -281,16 +280,15 @@ TEST(SymbolBuild, AutomaticVersionMeasuresWithEachClassWidths) {
   EXPECT_EQ(encoder.EncodeSymbol(std::string(7089, '1'), 0, 1, 0)->Version, 40);
 }
 
-TEST(SymbolBuild, OversizedInputIsRefusedQuickly) {
+// How long the refusal takes is measured by the QR benchmark.
+TEST(SymbolBuild, OversizedInputIsRefused) {
   clsQRCode encoder;
   const std::vector<std::uint8_t> huge(1 << 20, '7');
   std::vector<QrMatrix> symbols;
-  const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(encoder.EncodeSymbol(huge, 0, 2, 0));
   EXPECT_FALSE(encoder.EncodeSymbol(huge, 1, 2, 0));
   EXPECT_EQ(encoder.EncodeSequence(huge, symbols, 0, 2, 0, 16), 0);
   EXPECT_EQ(encoder.EncodeSequence(huge, symbols, 5, 2, 0, 0), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
 }
 
 // A fixed version far too small for the input must be refused without writing more

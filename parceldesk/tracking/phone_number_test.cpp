@@ -1,5 +1,8 @@
 #include "phone_number.h"
 
+#include <cstdint>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +44,59 @@ TEST(LocateNumber, Cases) {
     const auto selection = tracking::LocateNumber(c.box, c.number);
     EXPECT_EQ(selection.start, c.start) << c.what;
     EXPECT_EQ(selection.length, c.length) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The selection rule read literally: try each tail of the number without its last
+// character, longest first, with a search of its own.
+tracking::Selection LocateByTryingEachPiece(std::u16string_view box, std::u16string_view number) {
+  for (size_t i = 0; i < number.size(); ++i) {
+    const std::u16string_view piece = number.substr(i, number.size() - 1 - i);
+    const size_t at = box.find(piece);
+    if (at != std::u16string_view::npos) return {at, piece.size() + 1};
+  }
+  return {0, 1};
+}
+
+TEST(LocateNumber, RepeatsAndSelfOverlapTakeTheFirstOccurrenceOfTheLongestTail) {
+  struct Case {
+    std::u16string box, number;
+    size_t start, length;
+  } cases[] = {
+      {u"13812345678 13812345678", u"13812345678", 0, 11},
+      {u"xabaxabab", u"ababz", 5, 5},  // "abab" stands only at 5, after a partial match at 1
+      {u"aaab", u"aaaa", 0, 4},
+      {u"", u"021", 0, 1},
+      {u"abc", u"", 0, 1},
+  };
+  for (const auto& c : cases) {
+    const auto selection = tracking::LocateNumber(c.box, c.number);
+    EXPECT_EQ(selection.start, c.start) << std::string(c.box.begin(), c.box.end());
+    EXPECT_EQ(selection.length, c.length) << std::string(c.box.begin(), c.box.end());
+  }
+}
+
+TEST(LocateNumber, AgreesWithTryingEachPieceOnSmallAlphabets) {
+  // Texts over two or three letters are full of partial matches and borders.
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const uint32_t letters = 2 + next(2);
+    std::u16string box(next(14), u'a'), number(next(8), u'a');
+    for (auto& c : box) c = static_cast<char16_t>(u'a' + next(letters));
+    for (auto& c : number) c = static_cast<char16_t>(u'a' + next(letters));
+    const auto expected = LocateByTryingEachPiece(box, number);
+    const auto selection = tracking::LocateNumber(box, number);
+    ASSERT_EQ(selection.start, expected.start) << std::string(box.begin(), box.end()) << " / "
+                                               << std::string(number.begin(), number.end());
+    ASSERT_EQ(selection.length, expected.length);
   }
 }
 

@@ -2,34 +2,41 @@
 
 #include <algorithm>
 
+#include "answer_limits.h"
 #include "text_between.h"
 
 namespace tracking {
 namespace {
 
-// The pieces of `text` between occurrences of `separator`; the first piece is what
-// precedes the first occurrence.
-std::vector<std::u16string_view> Split(std::u16string_view text, std::u16string_view separator) {
-  std::vector<std::u16string_view> parts;
-  size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::u16string_view::npos;
-       start = at + separator.size()) {
-    parts.push_back(text.substr(start, at - start));
+// Calls `each` with every piece of `text` that follows an occurrence of `separator`
+// (running to the next one), in order, while it returns true. Pieces are visited, not
+// collected: an answer of megabytes may hold millions of them.
+template <class Each>
+void ForEachPieceAfter(std::u16string_view text, std::u16string_view separator, Each each) {
+  size_t at = text.find(separator);
+  while (at != std::u16string_view::npos) {
+    const size_t begin = at + separator.size();
+    at = text.find(separator, begin);
+    if (!each(text.substr(begin, at == std::u16string_view::npos ? at : at - begin))) return;
   }
-  parts.push_back(text.substr(start));
-  return parts;
+}
+
+std::u16string Shown(std::u16string_view value) {
+  return std::u16string(net::CutAtCharacter(value, net::kMostValueChars));
 }
 
 }  // namespace
 
 std::u16string FirstCompanyCode(std::u16string_view answer) {
-  return net::TextBetween(answer, u"comCode\":\"", u"\",\"");
+  return Shown(net::TextBetween(answer, u"comCode\":\"", u"\",\""));
 }
 
 std::vector<std::u16string> CompanyCodes(std::u16string_view answer) {
-  const auto parts = Split(answer, u"comCode");
   std::vector<std::u16string> codes;
-  for (size_t i = 1; i < parts.size(); ++i) codes.push_back(net::TextBetween(parts[i], u"\":\"", u"\",\""));
+  ForEachPieceAfter(answer, u"comCode", [&codes](std::u16string_view part) {
+    codes.push_back(Shown(net::TextBetween(part, u"\":\"", u"\",\"")));
+    return codes.size() < net::kMostListEntries;
+  });
   return codes;
 }
 
@@ -39,13 +46,17 @@ std::u16string HistoryText(std::u16string_view answer) {
            u",详情:" + net::TextBetween(answer, u"message\":\"", u"\"}");
   }
   const std::u16string items = net::TextBetween(answer, u"[", u"");
-  const auto parts = Split(items, u"{\"");
   std::u16string lines;
-  for (size_t i = 1; i < parts.size(); ++i) {
-    std::u16string context = net::TextBetween(parts[i], u"context\":\"", u"\",\"");
+  size_t count = 0;
+  ForEachPieceAfter(items, u"{\"", [&lines, &count](std::u16string_view item) {
+    std::u16string context = net::TextBetween(item, u"context\":\"", u"\",\"");
     context.erase(std::remove(context.begin(), context.end(), u' '), context.end());
-    lines += u"\r\n" + net::TextBetween(parts[i], u"time\":\"", u"\",\"") + u"  " + context;
-  }
+    lines += u"\r\n";
+    lines += net::TextBetween(item, u"time\":\"", u"\",\"");
+    lines += u"  ";
+    lines += context;
+    return ++count < net::kMostListEntries;
+  });
   return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,16 +76,56 @@ std::string GeneratedOutlet(int companyId, int i) {
          ",\"updateTime\":\"2026-11-30\"}";
 }
 
+// One outlet of a hostile answer: as few bytes as the form reads, so that a hundred
+// thousand of them still make an answer the client accepts; the telephone text is
+// `telLength` characters long.
+std::string CompactOutlet(int i, size_t telLength) {
+  const std::string n = std::to_string(i + 1);
+  std::string tel = "0755-" + std::string(telLength > 5 ? telLength - 5 : 0, '8');
+  tel.resize(telLength, '8');
+  return "{\"address\":\"A" + n + "\",\"id\":" + n + ",\"name\":\"N" + n + "\",\"tel\":\"" + tel + "\",\"z\":0}";
+}
+
+// What "<id>.generated" asks for: its first line the number of outlets; further lines
+// "compact" (minimal outlets, and the search's "size" is ignored, as a hostile server
+// would) and "tel N" (compact outlets whose telephone text has N characters).
+struct GeneratedSpec {
+  int count = 0;
+  bool compact = false;
+  size_t telLength = 11;
+};
+
+std::optional<GeneratedSpec> ReadGeneratedSpec(const fs::path& file) {
+  const auto lines = ReadLines(file);
+  if (lines.empty() || !IsDigits(lines[0], 6)) return std::nullopt;
+  GeneratedSpec spec;
+  spec.count = std::stoi(lines[0]);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i] == "compact") spec.compact = true;
+    if (lines[i].rfind("tel ", 0) == 0 && IsDigits(lines[i].substr(4), 8)) {
+      spec.compact = true;
+      spec.telLength = std::stoul(lines[i].substr(4));
+    }
+  }
+  return spec;
+}
+
 // A company's outlets in the area: one JSON object per line of "<id>.jsonl", or as
-// many made-up ones as "<id>.generated" says.
-std::vector<std::string> CompanyOutlets(const fs::path& folder, const std::string& company) {
+// many made-up ones as "<id>.generated" says. `unbounded` tells that the list must be
+// sent whole, whatever size the client asked for.
+std::vector<std::string> CompanyOutlets(const fs::path& folder, const std::string& company,
+                                        bool& unbounded) {
+  unbounded = false;
   if (!IsDigits(company, 9)) return {};
   if (auto lines = ReadLines(folder / (company + ".jsonl")); !lines.empty()) return lines;
-  const auto generated = ReadLines(folder / (company + ".generated"));
-  if (generated.empty() || !IsDigits(generated[0], 5)) return {};
+  const auto spec = ReadGeneratedSpec(folder / (company + ".generated"));
+  if (!spec) return {};
+  unbounded = spec->compact;
   std::vector<std::string> outlets;
-  for (int i = 0, count = std::stoi(generated[0]); i < count; ++i) {
-    outlets.push_back(GeneratedOutlet(std::stoi(company), i));
+  outlets.reserve(static_cast<size_t>(spec->count));
+  for (int i = 0; i < spec->count; ++i) {
+    outlets.push_back(spec->compact ? CompactOutlet(i, spec->telLength)
+                                    : GeneratedOutlet(std::stoi(company), i));
   }
   return outlets;
 }
@@ -130,15 +171,16 @@ Response Search(const Request& request, const fs::path& outletsDir) {
   }
   const auto folder = AreaFolder(outletsDir, FormValue(form, "area"));
   std::vector<std::string> companies, outlets;
+  bool unbounded = false;
   if (folder) {
     companies = ReadLines(*folder / "companies.jsonl");
     const std::string keyword = FormValue(form, "keyword");
-    for (auto& outlet : CompanyOutlets(*folder, FormValue(form, "company"))) {
-      if (Matches(outlet, keyword)) outlets.push_back(std::move(outlet));
+    for (auto& outlet : CompanyOutlets(*folder, FormValue(form, "company"), unbounded)) {
+      if (unbounded || Matches(outlet, keyword)) outlets.push_back(std::move(outlet));
     }
   }
-  const size_t offset = Number(FormValue(form, "offset"), 0);
-  const size_t size = Number(FormValue(form, "size"), 20);
+  const size_t offset = unbounded ? 0 : Number(FormValue(form, "offset"), 0);
+  const size_t size = unbounded ? outlets.size() : Number(FormValue(form, "size"), 20);
   return Json("{\"companyList\":[" + Join(companies, 0, companies.size()) + "],\"netList\":[" +
               Join(outlets, offset, size) + "],\"total\":" + std::to_string(outlets.size()) + "}");
 }

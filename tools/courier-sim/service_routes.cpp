@@ -65,12 +65,36 @@ Response AutoDetect(const Request& request, const std::filesystem::path& dataDir
   return Json("[]");
 }
 
+// A history of about `bytes` bytes whose every item is made of tracking keywords: the
+// answer "<number>.generated" asks for with its line "keywords BYTES".
+std::string KeywordHistory(const std::string& number, size_t bytes) {
+  const std::string context = "到达离开已签收人是正在派件到达离开已签收人是正在派件";
+  const std::string item = "{\"time\":\"2026-12-01 10:00:00\",\"context\":\"" + context + "\",\"x\":\"\"},";
+  std::string body = "{\"message\":\"ok\",\"nu\":\"" + number + "\",\"status\":\"200\",\"data\":[";
+  body.reserve(bytes + item.size() + 16);
+  while (body.size() + item.size() < bytes) body += item;
+  return body + "{}]}";
+}
+
+std::optional<std::string> GeneratedHistory(const std::filesystem::path& file, const std::string& number) {
+  const auto spec = ReadFile(file);
+  const std::string key = "keywords ";
+  if (!spec || spec->rfind(key, 0) != 0) return std::nullopt;
+  const std::string size = spec->substr(key.size(), spec->find_first_of("\r\n") - key.size());
+  if (size.empty() || size.size() > 9 || size.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return KeywordHistory(number, std::stoul(size));
+}
+
 // The tracking history of a number at one company, or the service's refusal.
 Response Query(const Request& request, const std::filesystem::path& dataDir) {
   const std::string company = request.QueryValue("type");
   const std::string number = request.QueryValue("postid");
   if (IsFixtureName(company) && IsFixtureName(number)) {
-    if (auto body = ReadFile(dataDir / "query" / company / (number + ".json"))) return Json(*body);
+    const auto folder = dataDir / "query" / company;
+    if (auto body = ReadFile(folder / (number + ".json"))) return Json(*body);
+    if (auto body = GeneratedHistory(folder / (number + ".generated"), number)) return Json(*body);
   }
   return Json("{\"status\":\"201\",\"message\":\"快递公司参数异常:单号不存在或者已经过期\"}");
 }

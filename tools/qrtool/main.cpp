@@ -45,16 +45,18 @@ std::vector<std::string> Arguments() {
 }  // namespace
 
 int main() {
-  // Images are bytes; text output is UTF-8, so a console is told to show it as such.
+  // Input and images are bytes; text output is UTF-8, so a console is told to show it
+  // as such.
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) SetConsoleOutputCP(CP_UTF8);
-  return qrtool::RunQrTool(Arguments(), std::cout, std::cerr);
+  return qrtool::RunQrTool(Arguments(), std::cin, std::cout, std::cerr);
 }
 
 #else
 
 int main(int argc, char** argv) {
-  return qrtool::RunQrTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return qrtool::RunQrTool(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
 }
 
 #endif

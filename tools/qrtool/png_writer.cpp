@@ -1,5 +1,7 @@
 #include "png_writer.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -72,6 +74,18 @@ std::vector<std::uint8_t> StoredZlib(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
+std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes) {
+  // zlib counts in uLong, 32 bits on Windows; no image of ours comes near this.
+  if (bytes.size() > 0x3FFFFFFFu) throw std::invalid_argument("PNG image data too large");
+  const auto length = static_cast<uLong>(bytes.size());
+  uLongf outLength = compressBound(length);
+  std::vector<std::uint8_t> out(outLength);
+  if (compress2(out.data(), &outLength, bytes.data(), length, Z_BEST_COMPRESSION) != Z_OK)
+    throw std::runtime_error("zlib could not compress the image");
+  out.resize(outLength);
+  return out;
+}
+
 std::vector<std::uint8_t> EncodeGray(int width, int height, std::span<const std::uint8_t> pixels, int bitDepth) {
   if (width <= 0 || height <= 0 || width > 1000000 || height > 1000000)
     throw std::invalid_argument("PNG size " + std::to_string(width) + "x" + std::to_string(height));
@@ -106,7 +120,7 @@ std::vector<std::uint8_t> EncodeGray(int width, int height, std::span<const std:
   // bit depth, colour type 0 (greyscale), compression 0, filter 0, no interlace
   header.insert(header.end(), {static_cast<std::uint8_t>(bitDepth), 0, 0, 0, 0});
   PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", StoredZlib(raw));
+  PutChunk(out, "IDAT", Deflate(raw));
   PutChunk(out, "IEND", {});
   return out;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// A small PNG writer for greyscale images. The image data is stored in uncompressed
-// deflate blocks, which keeps the writer short and the output valid for any reader;
-// the files are larger than compressed ones would be.
+// A small PNG writer for greyscale images, compressed with zlib, plus the pieces for
+// writers that store their image data uncompressed (checksums, stored zlib blocks).
 
 #include <cstdint>
 #include <span>
@@ -19,8 +18,11 @@ std::uint32_t Adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler =
 // A zlib stream of stored blocks holding bytes unchanged.
 std::vector<std::uint8_t> StoredZlib(std::span<const std::uint8_t> bytes);
 
+// A zlib stream compressed at the best level. Throws std::invalid_argument above 1 GiB.
+std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes);
+
 // Encodes a greyscale image given as one byte per pixel (0 black .. 255 white), rows
-// top to bottom. bitDepth 8 keeps every value; bitDepth 1 stores values of 128 and
+// top to bottom, without filters (best for two-colour images), deflated. bitDepth 8 keeps every value; bitDepth 1 stores values of 128 and
 // above as white, the rest as black. Throws std::invalid_argument for a bad size,
 // depth or pixel count.
 std::vector<std::uint8_t> EncodeGray(int width, int height, std::span<const std::uint8_t> pixels,

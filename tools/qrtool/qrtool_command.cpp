@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "qr_code.h"
@@ -34,9 +35,12 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+// "-" for -i or -o: standard input or output.
+constexpr std::string_view kStandardStream = "-";
+
 ImageFormat FormatFor(const Options& options) {
   if (options.format) return *options.format;
-  if (!options.output.empty()) {
+  if (!options.output.empty() && options.output != kStandardStream) {
     std::string extension = PathFromUtf8(options.output).extension().string();
     for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (extension.size() > 1)
@@ -47,9 +51,9 @@ ImageFormat FormatFor(const Options& options) {
 
 char LevelLetter(int level) { return "LMQH"[level - 1]; }
 
-bool ReadInput(const std::string& name, std::string& data, bool& tooLong) {
-  std::ifstream in(PathFromUtf8(name), std::ios::binary);
-  if (!in) return false;
+// Reads at most one byte more than any sequence holds, so a longer input is known to be
+// too long without reading all of it.
+bool ReadLimited(std::istream& in, std::string& data, bool& tooLong) {
   data.assign(kInputLimit + 1, '\0');
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
   if (in.bad()) return false;
@@ -57,6 +61,14 @@ bool ReadInput(const std::string& name, std::string& data, bool& tooLong) {
   tooLong = data.size() > kInputLimit;
   return true;
 }
+
+bool ReadInput(const std::string& name, std::istream& standardInput, std::string& data, bool& tooLong) {
+  if (name == kStandardStream) return ReadLimited(standardInput, data, tooLong);
+  std::ifstream in(PathFromUtf8(name), std::ios::binary);
+  return in && ReadLimited(in, data, tooLong);
+}
+
+bool ToStandardOutput(const Options& options) { return options.output.empty() || options.output == kStandardStream; }
 
 bool WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream out(PathFromUtf8(name), std::ios::binary | std::ios::trunc);
@@ -70,10 +82,11 @@ bool WriteFile(const std::string& name, const std::string& bytes) {
 std::string UsageText() {
   return "usage: qrtool [-v VERSION] [-l L|M|Q|H] [-m MASK] [-n COUNT|auto] [-s PIXELS]\n"
          "              [-t png|pbm|svg|txt] [-o OUT] [-k] (TEXT | -i FILE)\n"
-         "Encodes TEXT (as UTF-8) or the bytes of FILE as a QR Code.\n"
+         "Encodes TEXT (as UTF-8) or the bytes of FILE (- for standard input) as a QR Code.\n"
          "  -v VERSION  1 to 40; 0 or absent: the smallest version that holds the data\n"
          "  -l LEVEL    error correction L, M (default), Q or H\n"
-         "  -m MASK     mask pattern 0 to 7, or auto (default; mask 0 is used)\n"
+         "  -m MASK     mask pattern 0 to 7, or auto (default): the pattern with the\n"
+         "              lowest penalty score, as readers prefer\n"
          "  -n COUNT    a Structured Append sequence: with an automatic version, the\n"
          "              smallest version that needs at most COUNT (1 to 16) symbols;\n"
          "              with -v VERSION, as many symbols as needed (at most 16), and\n"
@@ -84,7 +97,8 @@ std::string UsageText() {
          "  -t FORMAT   png (default), pbm, svg or txt; without -t the extension of OUT\n"
          "              decides. Every image has a 4-module light quiet zone; txt draws\n"
          "              dark modules with block characters, for a light background.\n"
-         "  -o OUT      output file; absent: standard output (a sequence then needs txt)\n"
+         "  -o OUT      output file; - or absent: standard output (a sequence then\n"
+         "              needs txt)\n"
          "  -k          the input is Shift JIS text: its double-byte characters may use\n"
          "              kanji mode (off: every byte keeps its value in byte mode)\n"
          "  --          ends the options, so TEXT may start with '-'\n"
@@ -171,7 +185,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   if (!options.text && !options.inputFile) return fail("nothing to encode: give TEXT or -i FILE");
   if (options.count == 0 && options.version == 0)
     return fail("-n auto takes as many symbols as a fixed version needs: give -v VERSION too");
-  if (options.count && options.output.empty() && FormatFor(options) != ImageFormat::Text)
+  if (options.count && ToStandardOutput(options) && FormatFor(options) != ImageFormat::Text)
     return fail("a sequence of images needs -o OUT (or -t txt)");
   return {options, {}};
 }
@@ -180,13 +194,15 @@ std::string SequenceFileName(const std::string& output, int number) {
   std::filesystem::path path = PathFromUtf8(output);
   const std::u8string stem = path.stem().u8string();
   const std::u8string extension = path.extension().u8string();
-  const std::string suffix = "-" + std::to_string(number);
+  // Appended, not "-" + ...: g++ 12 misreads a prepend as an overlapping copy.
+  std::string suffix = "-";
+  suffix += std::to_string(number);
   path.replace_filename(stem + std::u8string(suffix.begin(), suffix.end()) + extension);
   const std::u8string name = path.u8string();
   return {name.begin(), name.end()};
 }
 
-int RunQrTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunQrTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   const ParsedArguments parsed = ParseArguments(args);
   if (!parsed.options) {
     err << "qrtool: " << parsed.error << "\n" << UsageText();
@@ -201,12 +217,13 @@ int RunQrTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::string data;
   if (options.inputFile) {
     bool tooLong = false;
-    if (!ReadInput(*options.inputFile, data, tooLong)) {
-      err << "qrtool: cannot read " << *options.inputFile << "\n";
+    const std::string source = *options.inputFile == kStandardStream ? "standard input" : *options.inputFile;
+    if (!ReadInput(*options.inputFile, in, data, tooLong)) {
+      err << "qrtool: cannot read " << source << "\n";
       return kExitIoError;
     }
     if (tooLong) {
-      err << "qrtool: " << *options.inputFile << " is longer than any QR Code sequence holds (" << kInputLimit
+      err << "qrtool: " << source << " is longer than any QR Code sequence holds (" << kInputLimit
           << " bytes)\n";
       return kExitDoesNotFit;
     }
@@ -217,6 +234,7 @@ int RunQrTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   clsQRCode encoder;
   encoder.SetShiftJisKanji(options.shiftJis);
+  encoder.SetChooseMaskByPenalty(true);
   std::vector<QrMatrix> symbols;
   if (options.count) {
     encoder.EncodeSequence(bytes, symbols, options.version, options.level, options.mask, *options.count);
@@ -235,7 +253,7 @@ int RunQrTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const ImageFormat format = FormatFor(options);
   for (std::size_t k = 0; k < symbols.size(); ++k) {
     const std::string image = RenderSymbol(symbols[k], format, options.scale);
-    if (options.output.empty()) {
+    if (ToStandardOutput(options)) {
       if (k > 0) out << "\n";
       out << image;
       continue;

@@ -56,8 +56,17 @@ std::string Svg(const QrMatrix& s, int scale) {
       }
       int run = 1;
       while (DarkAt(s, x + run, y)) ++run;
-      path += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(run) + "v1h-" +
-              std::to_string(run) + "z";
+      // Appended piece by piece: building "M" + ... as a temporary prepends to a
+      // string, which g++ 12 misreads as an overlapping copy (-Wrestrict).
+      path += 'M';
+      path += std::to_string(x);
+      path += ' ';
+      path += std::to_string(y);
+      path += 'h';
+      path += std::to_string(run);
+      path += "v1h-";
+      path += std::to_string(run);
+      path += 'z';
       x += run;
     }
   }

@@ -11,7 +11,7 @@ namespace {
 const std::set<std::wstring> kStepsWithArgument = {
     L"--call", L"--move", L"--focus", L"--type", L"--key", L"--click", L"--dblclick",
     L"--mouseup", L"--select", L"--wait", L"--shot", L"--after", L"--hover", L"--press",
-    L"--keydown", L"--keyup"};
+    L"--keydown", L"--keyup", L"--drag", L"--drag-form", L"--dblclick-form", L"--sample"};
 const std::set<std::wstring> kStepsWithout = {L"--unload", L"--load", L"--idle", L"--dump", L"--leave"};
 // Steps whose argument may be left out: the next word is theirs unless it is a step.
 const std::set<std::wstring> kStepsWithOptional = {L"--release"};
@@ -61,6 +61,11 @@ Options ParseCommandLine(const std::vector<std::wstring>& args) {
       options.width = static_cast<int>(ParseNumber(parts[0], "--size width"));
       options.height = static_cast<int>(ParseNumber(parts[1], "--size height"));
       if (options.width <= 0 || options.height <= 0) throw std::invalid_argument("--size must be positive");
+    } else if (arg == L"--account") {
+      options.account = value();
+      options.accountGiven = true;
+    } else if (arg == L"--chat-window") {
+      options.chatWindowTitle = value();
     } else if (arg == L"--timings") {
       options.timings = true;
     } else if (kStepsWithArgument.count(arg)) {

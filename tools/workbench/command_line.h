@@ -16,6 +16,11 @@ struct Options {
   int width = 722;   // client size in pixels: the form's design size at 96 dpi
   int height = 519;
   bool timings = false;  // report durations on stderr
+  // LoadMod's account name and chat window (found by its title); a given account also
+  // reports what LoadMod left in the name.
+  bool accountGiven = false;
+  std::wstring account;
+  std::wstring chatWindowTitle;
   std::vector<Step> steps;
 };
 

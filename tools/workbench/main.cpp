@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -20,7 +21,9 @@
 #include "command_line.h"
 #include "host_window.h"
 #include "plugin.h"
+#include "stall_probe.h"
 #include "steps.h"
+#include "json_line.h"
 #include "text_convert.h"
 
 namespace {
@@ -49,6 +52,14 @@ std::vector<std::wstring> Arguments() {
   return args;
 }
 
+void ReportName(const std::wstring& name) {
+  controls::JsonLine report;
+  report.Text("name", L"LoadMod").Text("kind", L"host").Text("nameAfter", name);
+  const std::string line = win::ToUtf8(report.Str() + L"\n");
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -69,8 +80,27 @@ int Run(const Options& options) {
   ShowWindow(host.Hwnd(), SW_SHOW);
   SetForegroundWindow(host.Hwnd());
 
+  long chatWindow = 0;
+  if (!options.chatWindowTitle.empty()) {
+    HWND chat = FindWindowW(nullptr, options.chatWindowTitle.c_str());
+    if (!chat) throw std::runtime_error("no window titled " + win::ToUtf8(options.chatWindowTitle));
+    chatWindow = static_cast<long>(reinterpret_cast<std::intptr_t>(chat));
+  }
+  // LoadMod as the host calls it; with an account, what the plug-in left in the name
+  // is reported as a line of its own.
+  auto load = [&] {
+    std::wstring name = options.account;
+    try {
+      plugin.LoadMod(host.Hwnd(), chatWindow, &name);
+    } catch (...) {
+      if (options.accountGiven) ReportName(name);
+      throw;
+    }
+    if (options.accountGiven) ReportName(name);
+  };
+
   auto start = std::chrono::steady_clock::now();
-  plugin.LoadMod(host.Hwnd());
+  load();
   if (options.timings) std::fprintf(stderr, "{\"timing\":\"LoadMod\",\"ms\":%.3f}\n", Since(start));
   loaded = true;
   plugin.MoveMod(host.WidthTwips(), host.HeightTwips());
@@ -80,12 +110,15 @@ int Run(const Options& options) {
     host.Run();
     return 0;
   }
-  StepRunner runner(host, plugin, options.timings);
+  StepRunner runner(host, plugin, options.timings, load);
+  std::optional<StallProbe> stalls;
+  if (options.timings) stalls.emplace();
   for (const Step& step : options.steps) {
     runner.Run(step);
     if (step.action == L"--unload") loaded = false;
     if (step.action == L"--load") loaded = true;
   }
+  if (stalls) std::fprintf(stderr, "{\"timing\":\"longest-stall\",\"ms\":%.3f}\n", stalls->LongestMs());
   if (loaded) {
     start = std::chrono::steady_clock::now();
     plugin.UnloadMod();

@@ -37,20 +37,31 @@ win::Variant Plugin::Invoke(DISPID id, win::Variant* args, size_t count) {
   return result;
 }
 
-void Plugin::LoadMod(HWND host) {
+void Plugin::LoadMod(HWND host, long chatWindow, std::wstring* nameInOut) {
   // VB passes its by-reference arguments as references to variables.
-  win::Variant hwndLong = win::Variant::FromLong(0);
-  win::Variant name = win::Variant::FromText(L"");
+  win::Variant hwndLong = win::Variant::FromLong(chatWindow);
+  win::Variant name = win::Variant::FromText(nameInOut ? *nameInOut : L"");
   win::Variant args[3];
   args[0] = win::Variant::FromLong(static_cast<long>(reinterpret_cast<std::intptr_t>(host)));
   args[1].Get()->vt = VT_I4 | VT_BYREF;
   args[1].Get()->plVal = &hwndLong.Get()->lVal;
   args[2].Get()->vt = VT_BSTR | VT_BYREF;
   args[2].Get()->pbstrVal = &name.Get()->bstrVal;
-  Invoke(kLoadMod, args, 3);
   // The by-reference slots point into hwndLong and name, which own the values.
-  args[1].Get()->vt = VT_EMPTY;
-  args[2].Get()->vt = VT_EMPTY;
+  struct Release {
+    win::Variant* slots;
+    ~Release() {
+      slots[1].Get()->vt = VT_EMPTY;
+      slots[2].Get()->vt = VT_EMPTY;
+    }
+  } release{args};
+  try {
+    Invoke(kLoadMod, args, 3);
+  } catch (...) {
+    if (nameInOut) *nameInOut = name.AsText();
+    throw;
+  }
+  if (nameInOut) *nameInOut = name.AsText();
 }
 
 void Plugin::MoveMod(long widthTwips, long heightTwips) {

@@ -14,7 +14,9 @@ class Plugin {
   // Throws win::ComError when the class is not registered or cannot be created.
   explicit Plugin(const std::wstring& progId);
 
-  void LoadMod(HWND host);
+  // `chatWindow` and `name` are LoadMod's by-reference arguments; `name` receives what
+  // the plug-in left in it.
+  void LoadMod(HWND host, long chatWindow = 0, std::wstring* name = nullptr);
   void MoveMod(long widthTwips, long heightTwips);
   void UnloadMod();
   void CallFourth(const std::wstring& text);

@@ -54,11 +54,11 @@ std::vector<std::uint8_t> EncodeRgbPng(int width, int height, const std::vector<
   return out;
 }
 
-void SaveWindowShot(HWND window, const std::wstring& path) {
+std::vector<std::uint32_t> ScreenPixels(HWND window, int& width, int& height) {
   RECT area{};
   if (!GetWindowRect(window, &area)) throw std::runtime_error("no window to capture");
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
+  width = area.right - area.left;
+  height = area.bottom - area.top;
   if (width <= 0 || height <= 0) throw std::runtime_error("the window has no area");
   win::WindowDc screen(nullptr);
   BITMAPINFO info{};
@@ -80,6 +80,12 @@ void SaveWindowShot(HWND window, const std::wstring& path) {
   const auto* source = static_cast<const std::uint32_t*>(bits);
   std::vector<std::uint32_t> pixels(source, source + static_cast<size_t>(width) * static_cast<size_t>(height));
   for (auto& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+void SaveWindowShot(HWND window, const std::wstring& path) {
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> pixels = ScreenPixels(window, width, height);
   const std::vector<std::uint8_t> png = EncodeRgbPng(width, height, pixels);
   std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path.c_str(), L"wb"));
   if (!file || std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) {

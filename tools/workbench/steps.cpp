@@ -10,6 +10,7 @@
 #include "control_lookup.h"
 #include "form_client.h"
 #include "i_button.h"
+#include "json_line.h"
 #include "screenshot.h"
 #include "text_convert.h"
 
@@ -40,8 +41,8 @@ POINT Centre(HWND window) {
 
 }  // namespace
 
-StepRunner::StepRunner(HostWindow& host, Plugin& plugin, bool timings)
-    : host_(host), plugin_(plugin), timings_(timings), pointer_(host.Hwnd()) {}
+StepRunner::StepRunner(HostWindow& host, Plugin& plugin, bool timings, std::function<void()> load)
+    : host_(host), plugin_(plugin), timings_(timings), load_(std::move(load)), pointer_(host.Hwnd()) {}
 
 // --hover NAME, --leave, --press NAME[:BUTTON], --release [NAME][:BUTTON],
 // --keydown NAME:KEY, --keyup NAME:KEY; false for any other step.
@@ -98,21 +99,27 @@ void StepRunner::Run(const Step& step) {
   const std::wstring& a = step.argument;
   const auto start = Clock::now();
   if (step.action == L"--call") {
+    // Work the call starts and leaves running (a page the browser loads) is waited for,
+    // for a while; work already running belongs to whoever started it.
+    const bool settledBefore = Outstanding() == 0;
     plugin_.CallFourth(a);
+    if (settledBefore) WaitUntilSettled(std::chrono::seconds(10));
   } else if (step.action == L"--move") {
     const auto parts = Split(a, L',');
     if (parts.size() != 2) throw std::invalid_argument("--move takes W,H");
     plugin_.MoveMod(ParseNumber(parts[0], "--move width"), ParseNumber(parts[1], "--move height"));
+    Timing("MoveMod", MillisecondsSince(start));
   } else if (step.action == L"--unload") {
     plugin_.UnloadMod();
     Timing("UnloadMod", MillisecondsSince(start));
   } else if (step.action == L"--load") {
-    plugin_.LoadMod(host_.Hwnd());
+    load_();
     Timing("LoadMod", MillisecondsSince(start));
     plugin_.MoveMod(host_.WidthTwips(), host_.HeightTwips());
   } else if (step.action == L"--focus") {
     SetForegroundWindow(host_.Hwnd());
-    SetFocus(Control(a));
+    focusTarget_ = Control(a);
+    SetFocus(focusTarget_);
   } else if (step.action == L"--type") {
     Type(a);
   } else if (step.action == L"--key") {
@@ -124,6 +131,12 @@ void StepRunner::Run(const Step& step) {
     Click(a, true);
   } else if (step.action == L"--mouseup") {
     MouseUp(a);
+  } else if (step.action == L"--drag") {
+    Drag(a);
+  } else if (step.action == L"--drag-form") {
+    DragForm(a);
+  } else if (step.action == L"--dblclick-form") {
+    DoubleClickForm(a);
   } else if (step.action == L"--select") {
     Select(a);
   } else if (step.action == L"--wait") {
@@ -133,6 +146,8 @@ void StepRunner::Run(const Step& step) {
     Timing("idle", MillisecondsSince(start));
   } else if (step.action == L"--dump") {
     Dump();
+  } else if (step.action == L"--sample") {
+    Sample(a);
   } else if (step.action == L"--shot") {
     Settle();
     RedrawWindow(host_.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -168,6 +183,9 @@ void CALLBACK StepRunner::RunLaterNow(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void StepRunner::PostChar(wchar_t c) {
   HWND focus = GetFocus();
+  // Another program (a test running beside this one) may have taken the foreground:
+  // the keys still go to the control this host gave the focus.
+  if (!focus && focusTarget_ && IsWindow(focusTarget_)) focus = focusTarget_;
   if (!focus) throw std::runtime_error("no control has the focus");
   PostMessageW(focus, WM_CHAR, c, 1);
   Settle();
@@ -189,6 +207,7 @@ void StepRunner::Key(const std::wstring& key) {
   } else if (key == L"tab") {
     // The dialog manager of the host's loop moves the focus on Tab.
     HWND focus = GetFocus();
+    if (!focus && focusTarget_ && IsWindow(focusTarget_)) focus = focusTarget_;
     if (!focus) throw std::runtime_error("no control has the focus");
     PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
     PostMessageW(focus, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC0000001u));
@@ -256,6 +275,61 @@ void StepRunner::MouseUp(const std::wstring& target) {
   Settle();
 }
 
+// A person's drag: the pointer rests on the start point, the left button goes down,
+// the pointer moves by `by` and the button comes up. Every message is queued before any
+// is handled, so a modal move loop that the press starts finds the rest in the queue;
+// the cursor is placed before each, as a real pointer would be.
+void StepRunner::PointerDrag(HWND window, POINT from, POINT by) {
+  POINT screen = from;
+  ClientToScreen(window, &screen);
+  const POINT to{from.x + by.x, from.y + by.y};
+  SetCursorPos(screen.x, screen.y);
+  PostMessageW(window, WM_MOUSEMOVE, 0, Point(from.x, from.y));
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(from.x, from.y));
+  // The hand trembles before it moves: a move that starts a drag loop of its own
+  // leaves the real movement to that loop.
+  PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, Point(from.x, from.y));
+  SetCursorPos(screen.x + by.x, screen.y + by.y);
+  PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, Point(to.x, to.y));
+  PostMessageW(window, WM_LBUTTONUP, 0, Point(to.x, to.y));
+  Settle();
+}
+
+void StepRunner::Drag(const std::wstring& target) {
+  const auto parts = Split(target, L':');
+  const auto by = parts.size() == 2 ? Split(parts[1], L',') : std::vector<std::wstring>{};
+  if (by.size() != 2) throw std::invalid_argument("--drag takes NAME:DX,DY");
+  HWND window = Control(parts[0]);
+  PointerDrag(window, Centre(window),
+              {static_cast<LONG>(ParseNumber(by[0], "--drag DX")), static_cast<LONG>(ParseNumber(by[1], "--drag DY"))});
+}
+
+void StepRunner::DragForm(const std::wstring& target) {
+  const auto parts = Split(target, L':');
+  const auto at = parts.size() == 2 ? Split(parts[0], L',') : std::vector<std::wstring>{};
+  const auto by = parts.size() == 2 ? Split(parts[1], L',') : std::vector<std::wstring>{};
+  if (at.size() != 2 || by.size() != 2) throw std::invalid_argument("--drag-form takes X,Y:DX,DY");
+  const auto forms = controls::FindForms(host_.Hwnd());
+  if (forms.empty()) throw std::runtime_error("no form is docked");
+  PointerDrag(forms.front(),
+              {static_cast<LONG>(ParseNumber(at[0], "--drag-form X")), static_cast<LONG>(ParseNumber(at[1], "--drag-form Y"))},
+              {static_cast<LONG>(ParseNumber(by[0], "--drag-form DX")), static_cast<LONG>(ParseNumber(by[1], "--drag-form DY"))});
+}
+
+void StepRunner::DoubleClickForm(const std::wstring& target) {
+  const auto at = Split(target, L',');
+  if (at.size() != 2) throw std::invalid_argument("--dblclick-form takes X,Y");
+  const auto forms = controls::FindForms(host_.Hwnd());
+  if (forms.empty()) throw std::runtime_error("no form is docked");
+  const LPARAM point = Point(static_cast<int>(ParseNumber(at[0], "--dblclick-form X")),
+                             static_cast<int>(ParseNumber(at[1], "--dblclick-form Y")));
+  PostMessageW(forms.front(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+  PostMessageW(forms.front(), WM_LBUTTONUP, 0, point);
+  PostMessageW(forms.front(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+  PostMessageW(forms.front(), WM_LBUTTONUP, 0, point);
+  Settle();
+}
+
 void StepRunner::Select(const std::wstring& target) {
   const auto parts = Split(target, L':');
   if (parts.size() != 3) throw std::invalid_argument("--select takes NAME:START:LENGTH");
@@ -279,18 +353,47 @@ void StepRunner::Wait(long milliseconds) {
   }
 }
 
-void StepRunner::Idle() {
-  const auto end = Clock::now() + std::chrono::seconds(60);
+long StepRunner::Outstanding() const {
+  long outstanding = 0;
+  for (HWND form : controls::FindForms(host_.Hwnd())) outstanding += controls::OutstandingWork(form);
+  return outstanding;
+}
+
+bool StepRunner::WaitUntilSettled(std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
   while (Clock::now() < end) {
     Settle();
-    long outstanding = 0;
-    for (HWND form : controls::FindForms(host_.Hwnd())) {
-      outstanding += controls::OutstandingWork(form);
-    }
-    if (outstanding == 0) return;
+    if (Outstanding() == 0) return true;
     MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
-  throw std::runtime_error("requests still outstanding after 60 s");
+  return false;
+}
+
+void StepRunner::Idle() {
+  if (!WaitUntilSettled(std::chrono::seconds(60))) {
+    throw std::runtime_error("requests still outstanding after 60 s");
+  }
+}
+
+// What a person sees of a control: which named control the screen shows at its centre
+// (another one may lie over it), and whether its pixels change within 200 ms (an
+// animation plays). One JSON line on standard output.
+void StepRunner::Sample(const std::wstring& name) {
+  HWND window = Control(name);
+  POINT centre = Centre(window);
+  ClientToScreen(window, &centre);
+  HWND under = WindowFromPoint(centre);
+  std::wstring underName;
+  for (HWND at = under; at && underName.empty(); at = GetParent(at)) underName = controls::ControlName(at);
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> before = ScreenPixels(window, width, height);
+  Wait(200);
+  const std::vector<std::uint32_t> after = ScreenPixels(window, width, height);
+  controls::JsonLine line;
+  line.Text("kind", L"sample").Text("name", name).Text("under", underName).Bool("changed", before != after);
+  const std::string utf8 = win::ToUtf8(line.Str() + L"\n");
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
 }
 
 void StepRunner::Dump() {

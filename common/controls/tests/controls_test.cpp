@@ -11,6 +11,7 @@
 #include "list_box.h"
 #include "load_gif.h"
 #include "picture_box.h"
+#include "pump.h"
 #include "text_box.h"
 #include "twips.h"
 
@@ -23,14 +24,7 @@ class TestForm : public Form {
   TestForm() : Form(L"TestForm", L"test", 6000, 4000) {}
 };
 
-void Pump(int milliseconds) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-  while (static_cast<long>(end - GetTickCount()) > 0) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(1);
-  }
-}
+using controls::testing::Pump;
 
 // Dispatches messages until `done` holds. The cap only keeps a broken build from
 // hanging: no outcome depends on how fast the machine is.

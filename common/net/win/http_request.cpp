@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answer_limits.h"
 #include "charset.h"
 #include "com_error.h"
 #include "dispatch.h"
@@ -55,8 +56,9 @@ bool WaitForCompletion(Dispatch& request, DWORD limitMs) {
   }
 }
 
-// The answer decoded. A request that completed without a body (a reset connection)
-// or whose body the request object cannot hand over gives the empty text. The bytes are
+// The answer decoded. A request that completed without a body (a reset connection),
+// whose body the request object cannot hand over or whose body is larger than
+// kMostAnswerBytes gives the empty text. The bytes are
 // decoded in place: an answer of tens of megabytes must not be copied once more in a
 // 32-bit address space.
 std::u16string ResponseText(Dispatch& request) {
@@ -73,6 +75,9 @@ std::u16string ResponseText(Dispatch& request) {
       high < low) {
     return {};
   }
+  // An answer beyond any real one would cost the host's address space; it counts as a
+  // failed request and the caller shows its own hint.
+  if (static_cast<unsigned long>(high - low) >= kMostAnswerBytes) return {};
   void* data = nullptr;
   if (FAILED(SafeArrayAccessData(array, &data))) return {};
   std::u16string text;

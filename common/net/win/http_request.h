@@ -13,14 +13,15 @@ inline constexpr char16_t kPostTimedOut[] = u"错误:60秒超时";
 inline constexpr char16_t kServerBusy[] = u"服务器太忙,请稍等1分钟后重试。";
 
 // GETs `url` and returns the decoded answer whatever its status, or kGetTimedOut after
-// 30 seconds. When host and referer are both given, browser-like headers (Host,
+// 30 seconds. An answer larger than net::kMostAnswerBytes gives the empty text. When host and referer are both given, browser-like headers (Host,
 // Connection, Accept, User-Agent, Referer) are sent in that order; otherwise none.
 // Throws win::ComError when the request object cannot be created or opened.
 std::u16string HttpGet(std::u16string_view url, std::u16string_view host,
                        std::u16string_view referer);
 
 // POSTs a form body (sent as UTF-8) and returns the decoded answer, kServerBusy when
-// the answer mentions "Service Unavailable", or kPostTimedOut after 60 seconds.
+// the answer mentions "Service Unavailable", or kPostTimedOut after 60 seconds. An
+// answer larger than net::kMostAnswerBytes gives the empty text.
 // Throws win::ComError when the request object cannot be created or opened.
 std::u16string HttpPost(std::u16string_view url, std::u16string_view body);
 

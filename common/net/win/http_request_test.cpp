@@ -304,6 +304,14 @@ TEST_F(HttpFault, BrokenConnectionsGiveAFailureTextOrThePartialAnswer) {
   EXPECT_NE(truncated, net::kGetTimedOut);
 }
 
+// One byte past the limit and the answer counts as a failed request: the caller sees
+// the empty text and shows its own hint.
+TEST_F(HttpFault, OversizedAnswerArrivesAsNothing) {
+  SetLimit("20000");
+  EXPECT_EQ(net::HttpGet(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=8388609"), u"", u""), u"");
+  EXPECT_EQ(net::HttpPost(Url("/pages/ascii.txt?sim_mode=oversize&sim_bytes=8388609"), u"a=1"), u"");
+}
+
 // Wine's request object gathers a body in time that grows with the square of its size,
 // inside a single dispatched message: 64 MB takes about 40 s on an idle machine and has
 // been seen to stall far longer on a loaded one, so this runs only when asked for with

@@ -110,6 +110,9 @@ TEST_F(GetAllhwndTest, FindsTheWindowWhoseTitleContainsTheFragment) {
 // Of several windows whose titles hold the fragment, the one furthest back wins; an
 // empty fragment takes any window, the process's own helper windows too.
 TEST_F(GetAllhwndTest, TheRearmostMatchingWindowWins) {
+  // Windows created by other tests or other programs can restack the desktop; put the
+  // first window at the back again so the order this test relies on holds.
+  SetWindowPos(sim_->Window(0), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const HWND rearmost = RearmostOf(sim_->Pid());
   ASSERT_NE(rearmost, nullptr);
   wchar_t title[64] = {};

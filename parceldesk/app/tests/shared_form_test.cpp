@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com_error.h"
 #include "control_lookup.h"
 #include "dispatch.h"
 
@@ -88,6 +89,7 @@ TEST_F(SharedForm, LoadModWithoutAHostWindowKeepsATopLevelForm) {
   app.Call(L"UnloadMod");
 }
 
+<<<<<<< HEAD
 // A host may destroy its window, and the form inside it, without calling UnloadMod
 // first; the next LoadMod must still get a form that works.
 TEST_F(SharedForm, HostDestroyingItsWindowWithoutUnloadModLeavesTheNextLoadWorking) {
@@ -110,6 +112,37 @@ TEST_F(SharedForm, HostDestroyingItsWindowWithoutUnloadModLeavesTheNextLoadWorki
   EXPECT_EQ(BoxText(host), L"YT999");
   app.Call(L"UnloadMod");
   EXPECT_TRUE(controls::FindForms(host).empty());
+=======
+// Without a host window to go to (0, or a window that is gone) a docked form stays in
+// its host, shown; a handle that names no window is a failed call that says so.
+TEST_F(SharedForm, LoadModWithoutAUsableWindowKeepsTheFormInItsHost) {
+  HWND host = MakeHost();
+  HWND gone = MakeHost();
+  DestroyWindow(gone);
+  auto app = win::Dispatch::Create(L"LanvoAppExpressApp.AppExpressDelivery");
+  win::Variant unused1 = win::Variant::FromLong(0), unused2 = win::Variant::FromText(L"");
+  win::Variant docked = Long(host);
+  app.Call(L"LoadMod", docked, unused1, unused2);
+  ASSERT_EQ(controls::FindForms(host).size(), 1u);
+  const HWND form = controls::FindForms(host).front();
+
+  win::Variant none = win::Variant::FromLong(0);
+  app.Call(L"LoadMod", none, unused1, unused2);
+  EXPECT_EQ(GetAncestor(form, GA_PARENT), host);
+  EXPECT_TRUE(GetWindowLongPtrW(form, GWL_STYLE) & WS_VISIBLE);
+
+  win::Variant stale = Long(gone);
+  try {
+    app.Call(L"LoadMod", stale, unused1, unused2);
+    ADD_FAILURE() << "LoadMod with a window that is gone succeeded";
+  } catch (const win::ComError& error) {
+    EXPECT_EQ(error.Code(), static_cast<HRESULT>(0x800A0005));
+    EXPECT_NE(error.Description().find(L"is not a window"), std::wstring::npos) << error.Description();
+  }
+  EXPECT_EQ(GetAncestor(form, GA_PARENT), host);
+  EXPECT_TRUE(GetWindowLongPtrW(form, GWL_STYLE) & WS_VISIBLE);
+  app.Call(L"UnloadMod");
+>>>>>>> main
   DestroyWindow(host);
 }
 

@@ -1,5 +1,6 @@
 // Random bytes with random version (-5..45), level (-1..6), mask (-3..10) and symbol
-// count (0..17) through both entry points; every symbol produced must be well formed.
+// count (0..17), with and without the mask chosen by penalty score, through both entry
+// points; every symbol produced must be well formed.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +17,14 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-void CheckSymbol(const QrMatrix& s, int version, int level, int mask) {
+void CheckSymbol(const QrMatrix& s, int version, int level, int mask, bool choosesMask) {
   Require(s.Version >= 1 && s.Version <= 40);
   if (version >= 1 && version <= 40) Require(s.Version == version);
   Require(s.Level == (level >= 1 && level <= 4 ? level : 2));
-  Require(s.Mask == (mask >= 0 && mask <= 7 ? mask : 0));
+  if (mask >= 0 && mask <= 7)
+    Require(s.Mask == mask);
+  else
+    Require(s.Mask == 0 || (choosesMask && s.Mask >= 0 && s.Mask <= 7));
   Require(s.Size == 4 * s.Version + 17 && s.Width == s.Size + 3);
   Require(s.Cells.size() == static_cast<std::size_t>(s.Width) * static_cast<std::size_t>(s.Width));
   for (int y = 0; y < s.Width; ++y)
@@ -45,13 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // One encoder reused across inputs, as its owner does.
   static clsQRCode encoder;
   encoder.SetShiftJisKanji((flags & 1) != 0);
+  const bool choosesMask = (flags & 4) != 0;
+  encoder.SetChooseMaskByPenalty(choosesMask);
 
-  if (const auto symbol = encoder.EncodeSymbol(data, version, level, mask)) CheckSymbol(*symbol, version, level, mask);
+  if (const auto symbol = encoder.EncodeSymbol(data, version, level, mask)) CheckSymbol(*symbol, version, level, mask, choosesMask);
 
   std::vector<QrMatrix> symbols;
   const int produced = encoder.EncodeSequence(data, symbols, version, level, mask, count);
   Require(produced >= 0 && produced <= 16 && static_cast<std::size_t>(produced) == symbols.size());
-  for (const QrMatrix& s : symbols) CheckSymbol(s, version, level, mask);
+  for (const QrMatrix& s : symbols) CheckSymbol(s, version, level, mask, choosesMask);
 
   // The segmenter on its own, with a small stream: it may refuse, never overrun.
   if (flags & 2) {

@@ -3,7 +3,8 @@
 
 Every case must decode, with both readers, to exactly the bytes given to qrtool. The
 cases cover every version with each of the four levels, the masks 0 to 7 in every
-version class and level, automatic versions, the largest inputs that fit, kanji,
+version class and level, the mask chosen by penalty score (the default), standard
+input and output through pipes, automatic versions, the largest inputs that fit, kanji,
 UTF-8 Chinese, the empty input and Structured Append sequences of 1, 3 and 16 symbols
 (whose positions and count ZXingReader must report).
 """
@@ -43,6 +44,17 @@ class Checker:
 
     def fail(self, message):
         self.failures.append(message)
+
+    def pipe_case(self, name, options, data):
+        """qrtool reading standard input and writing the PNG to standard output."""
+        result = subprocess.run([self.qrtool, *options, "-i", "-", "-o", "-"], input=data, capture_output=True)
+        if result.returncode != 0 or not result.stdout.startswith(b"\x89PNG"):
+            self.fail(f"{name}: qrtool exit {result.returncode}: {result.stderr.decode('utf-8', 'replace')}")
+            return
+        image = os.path.join(self.work, re.sub(r"[^A-Za-z0-9.-]+", "_", name) + ".png")
+        with open(image, "wb") as f:
+            f.write(result.stdout)
+        self.decode_both(name, image, data)
 
     def run_qrtool(self, options, data, output):
         """Runs qrtool on data (passed as a file, so any bytes survive); returns the exit code."""
@@ -208,6 +220,11 @@ def main():
     parser.add_argument("--zbar", default="zbarimg")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
+    # The set-up script installs both decoders; without them nothing here is checked.
+    missing = [tool for tool in (args.zxing, args.zbar) if not shutil.which(tool)]
+    if missing:
+        print("FAIL decoders missing (run tools/setup.sh):", ", ".join(missing))
+        return 1
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     checker = Checker(args)
@@ -220,6 +237,16 @@ def main():
         for level in LEVELS:
             options = ["-l", level] + (["-k"] if name in SHIFT_JIS else [])
             jobs.append((checker.encode_and_decode, f"auto {name} {level}", options, data))
+    # The mask chosen by penalty score, said explicitly, at every level and from
+    # version 1 to versions with version information.
+    for level in LEVELS:
+        for repeat in (0, 1, 3, 10, 15):
+            data = INPUTS["mixed"] * repeat or b"TEL:13812345678"
+            jobs.append((checker.encode_and_decode, f"auto mask x{repeat} {level}",
+                         ["-m", "auto", "-l", level], data))
+    for name in ("alphanumeric", "utf-8 chinese", "empty"):
+        jobs.append((checker.pipe_case, f"pipe {name}", [], INPUTS[name]))
+    jobs.append((checker.pipe_case, "pipe binary", ["-l", "H"], bytes(range(256)) + b"\r\n\x1a"))
     for level in LEVELS:
         for fill, tag in ((b"7", "numeric"), (b"Z", "alphanumeric"), (b"z", "byte")):
             jobs.append((checker.largest_case, level, fill, tag))

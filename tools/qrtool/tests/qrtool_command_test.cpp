@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,16 +16,17 @@ struct ToolRun {
   std::string out, err;
 };
 
-ToolRun RunTool(const std::vector<std::string>& args) {
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = {}) {
+  std::istringstream in(input);
   std::ostringstream out, err;
-  const int code = qrtool::RunQrTool(args, out, err);
+  const int code = qrtool::RunQrTool(args, in, out, err);
   return {code, out.str(), err.str()};
 }
 
-// A fresh directory for files a test writes, removed afterwards.
+// A fresh directory for files a test writes, removed afterwards. The random part keeps
+// test programs run at the same time (other build trees, other suites) apart.
 class TempDir {
 public:
-  // The name is this run's own: other runs of these tests share the temporary folder.
   TempDir()
       : path_(std::filesystem::temp_directory_path() /
               ("qrtool-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter_++))) {
@@ -97,6 +98,7 @@ TEST(QrToolArguments, RejectedWithExitCodeTwo) {
       {"-i", "file", "x"},
       {"-o"},
       {"-n", "3", "x"},  // several PNGs cannot share standard output
+      {"-n", "3", "-o", "-", "x"},
       {"-n", "auto", "-o", "x.png", "x"},  // neither the version nor the count given
   };
   for (const auto& args : cases) {
@@ -194,6 +196,39 @@ TEST(QrToolRun, InputFile) {
   const ToolRun big = RunTool({"-t", "txt", "-i", dir.File("big.bin")});
   EXPECT_EQ(big.code, qrtool::kExitDoesNotFit);
   EXPECT_EQ(RunTool({"-o", dir.File("no-such-dir/x.png"), "x"}).code, qrtool::kExitIoError);
+}
+
+// "-i -" takes the bytes of standard input as they are (line ends, NUL, 0x1A), "-o -"
+// writes the one image to standard output; both give what a file would.
+TEST(QrToolRun, StandardInputAndOutput) {
+  const TempDir dir;
+  using namespace std::string_literals;
+  const std::string bytes = "TEL:138\r\n\0\x1A\xFF end\n"s;
+  {
+    std::ofstream(dir.File("in.bin"), std::ios::binary) << bytes;
+  }
+  const ToolRun fromFile = RunTool({"-o", dir.File("file.png"), "-i", dir.File("in.bin")});
+  ASSERT_EQ(fromFile.code, 0) << fromFile.err;
+  const ToolRun piped = RunTool({"-i", "-", "-o", "-"}, bytes);
+  ASSERT_EQ(piped.code, 0) << piped.err;
+  EXPECT_EQ(piped.out, ReadAll(dir.File("file.png")));
+  EXPECT_EQ(piped.out.substr(0, 8), "\x89PNG\r\n\x1A\n");
+
+  const ToolRun text = RunTool({"-t", "txt", "-i", "-"}, "HELLO");
+  EXPECT_EQ(text.code, 0);
+  EXPECT_EQ(text.out, RunTool({"-t", "txt", "HELLO"}).out);
+
+  const ToolRun tooLong = RunTool({"-t", "txt", "-i", "-"}, std::string(200000, '1'));
+  EXPECT_EQ(tooLong.code, qrtool::kExitDoesNotFit);
+  EXPECT_NE(tooLong.err.find("standard input is longer"), std::string::npos) << tooLong.err;
+}
+
+// Without -m the mask is the best-scoring one (2 for this text at level M), not 0.
+TEST(QrToolRun, MaskChosenByPenaltyUnlessGiven) {
+  const std::string automatic = RunTool({"-t", "txt", "HELLO"}).out;
+  EXPECT_EQ(RunTool({"-t", "txt", "-m", "auto", "HELLO"}).out, automatic);
+  EXPECT_EQ(RunTool({"-t", "txt", "-m", "2", "HELLO"}).out, automatic);
+  EXPECT_NE(RunTool({"-t", "txt", "-m", "0", "HELLO"}).out, automatic);
 }
 
 }  // namespace

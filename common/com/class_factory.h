@@ -1,10 +1,14 @@
 #pragma once
-// The class object that creates AppExpressDelivery instances.
+// The class object of an in-process server's one creatable class: it makes new
+// instances through the server's creation function.
 #include <unknwn.h>
 
 #include <atomic>
 
-namespace parceldesk {
+namespace com {
+
+// Makes a new object holding one reference, or returns null when out of memory.
+using CreateObject = IUnknown* (*)();
 
 // COM objects are destroyed by their own Release, never through an interface pointer,
 // so the interfaces carry no virtual destructor.
@@ -12,7 +16,7 @@ namespace parceldesk {
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class ClassFactory final : public IClassFactory {
  public:
-  ClassFactory();
+  explicit ClassFactory(CreateObject create);
   ClassFactory(const ClassFactory&) = delete;
   ClassFactory& operator=(const ClassFactory&) = delete;
 
@@ -24,8 +28,13 @@ class ClassFactory final : public IClassFactory {
 
  private:
   ~ClassFactory();
+  CreateObject create_;
   std::atomic<ULONG> references_{1};
 };
 #pragma GCC diagnostic pop
 
-}  // namespace parceldesk
+// DllGetClassObject for a server with the one class `served`.
+HRESULT GetClassObject(REFCLSID requested, REFCLSID served, CreateObject create, REFIID iid,
+                       void** object);
+
+}  // namespace com

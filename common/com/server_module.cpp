@@ -2,11 +2,9 @@
 
 #include <atomic>
 
-#include "form_instance.h"
-
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
-namespace parceldesk {
+namespace com {
 namespace {
 std::atomic<long> g_objects{0};
 std::atomic<long> g_locks{0};
@@ -16,9 +14,9 @@ void AddObject() { ++g_objects; }
 void RemoveObject() { --g_objects; }
 void LockServer(bool lock) { lock ? ++g_locks : --g_locks; }
 
-bool ServerIdle() {
+bool ServerIdle(bool formLoaded) {
   // The form outlives the objects that loaded it; its windows need this library's code.
-  return g_objects == 0 && g_locks == 0 && !FormInstance::IsLoaded();
+  return g_objects == 0 && g_locks == 0 && !formLoaded;
 }
 
 HINSTANCE ModuleHandle() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
@@ -35,4 +33,4 @@ std::wstring ModulePath() {
   }
 }
 
-}  // namespace parceldesk
+}  // namespace com

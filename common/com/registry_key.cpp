@@ -2,7 +2,7 @@
 
 #include "com_error.h"
 
-namespace parceldesk {
+namespace com {
 
 RegistryKey::RegistryKey(HKEY root, const std::wstring& path) {
   const LSTATUS status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -31,4 +31,4 @@ void DeleteRegistryTree(HKEY root, const std::wstring& path) {
   RegDeleteKeyW(root, path.c_str());
 }
 
-}  // namespace parceldesk
+}  // namespace com

@@ -5,16 +5,16 @@
 
 #include <string>
 
-namespace parceldesk {
+namespace com {
 
 void AddObject();
 void RemoveObject();
 void LockServer(bool lock);
-// True when no object, lock or loaded form needs the library any more.
-bool ServerIdle();
+// True when no object, lock or loaded form (`formLoaded`) needs the library any more.
+bool ServerIdle(bool formLoaded);
 
 // The library's own handle and file path.
 HINSTANCE ModuleHandle();
 std::wstring ModulePath();
 
-}  // namespace parceldesk
+}  // namespace com

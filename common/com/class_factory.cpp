@@ -3,12 +3,11 @@
 #include <new>
 
 #include "com_ptr.h"
-#include "express_delivery.h"
 #include "server_module.h"
 
-namespace parceldesk {
+namespace com {
 
-ClassFactory::ClassFactory() { AddObject(); }
+ClassFactory::ClassFactory(CreateObject create) : create_(create) { AddObject(); }
 ClassFactory::~ClassFactory() { RemoveObject(); }
 
 HRESULT ClassFactory::QueryInterface(REFIID iid, void** object) {
@@ -34,16 +33,25 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)
   if (!object) return E_POINTER;
   *object = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
-  auto* created = new (std::nothrow) ExpressDelivery();
-  if (!created) return E_OUTOFMEMORY;
   // The new object starts with one reference, which this owner gives back.
-  auto owner = win::ComPtr<IDispatch>::Adopt(created);
+  auto owner = win::ComPtr<IUnknown>::Adopt(create_());
+  if (!owner) return E_OUTOFMEMORY;
   return owner->QueryInterface(iid, object);
 }
 
 HRESULT ClassFactory::LockServer(BOOL lock) {
-  parceldesk::LockServer(lock != FALSE);
+  com::LockServer(lock != FALSE);
   return S_OK;
 }
 
-}  // namespace parceldesk
+HRESULT GetClassObject(REFCLSID requested, REFCLSID served, CreateObject create, REFIID iid,
+                       void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (requested != served) return CLASS_E_CLASSNOTAVAILABLE;
+  auto factory = win::ComPtr<IClassFactory>::Adopt(new (std::nothrow) ClassFactory(create));
+  if (!factory) return E_OUTOFMEMORY;
+  return factory->QueryInterface(iid, object);
+}
+
+}  // namespace com

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace parceldesk {
+namespace com {
 
 class RegistryKey {
  public:
@@ -24,4 +24,4 @@ class RegistryKey {
 // Removes `path` and everything below it; a missing key is not an error.
 void DeleteRegistryTree(HKEY root, const std::wstring& path);
 
-}  // namespace parceldesk
+}  // namespace com
