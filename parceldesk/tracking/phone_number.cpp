@@ -1,10 +1,6 @@
 #include "phone_number.h"
 
 #include <algorithm>
-<<<<<<< HEAD
-#include <cstdint>
-=======
->>>>>>> main
 #include <vector>
 
 #include "ansi_codepage.h"
@@ -27,22 +23,6 @@ std::u16string_view BeforeLast(std::u16string_view text, char16_t c) {
   return at == std::u16string_view::npos ? std::u16string_view() : text.substr(0, at);
 }
 
-<<<<<<< HEAD
-// For each position, the length of the longest common prefix of the sequence and the
-// sequence from that position (the Z-array), in linear time.
-std::vector<size_t> CommonPrefixLengths(const std::vector<int32_t>& s) {
-  std::vector<size_t> z(s.size(), 0);
-  size_t left = 0, right = 0;  // the rightmost match window found so far: [left, right)
-  for (size_t i = 1; i < s.size(); ++i) {
-    if (i < right) z[i] = std::min(right - i, z[i - left]);
-    while (i + z[i] < s.size() && s[z[i]] == s[i + z[i]]) ++z[i];
-    if (i + z[i] > right) {
-      left = i;
-      right = i + z[i];
-    }
-  }
-  return z;
-=======
 // For each length k of a head of `pattern`, the length of its longest proper border
 // (a head that is also a tail of it).
 std::vector<size_t> Borders(std::u16string_view pattern) {
@@ -82,7 +62,6 @@ size_t FirstOccurrence(std::u16string_view text, std::u16string_view pattern) {
     if (matched == pattern.size()) return i + 1 - matched;
   }
   return 0;
->>>>>>> main
 }
 
 }  // namespace
@@ -109,33 +88,6 @@ std::u16string PickPhoneNumber(std::u16string_view text) {
 }
 
 Selection LocateNumber(std::u16string_view box, std::u16string_view number) {
-<<<<<<< HEAD
-  // The pieces tried are the suffixes of the number without its last character, longest
-  // first, so the answer is the longest such suffix that occurs in the box, at its first
-  // occurrence. Trying them one by one costs time in the square of the text's length or
-  // worse, and both texts come from the service: match the reversed suffixes against
-  // the reversed box instead, with one Z-array over both, in linear time.
-  if (number.empty()) return {0, 1};
-  const std::u16string_view head = number.substr(0, number.size() - 1);
-  std::vector<int32_t> joined;
-  joined.reserve(head.size() + 1 + box.size());
-  joined.insert(joined.end(), head.rbegin(), head.rend());
-  joined.push_back(-1);  // no character: no match runs across it
-  joined.insert(joined.end(), box.rbegin(), box.rend());
-  const std::vector<size_t> z = CommonPrefixLengths(joined);
-
-  size_t longest = 0, lastStart = 0;  // lastStart: in the reversed box
-  for (size_t q = 0; q < box.size(); ++q) {
-    const size_t length = z[head.size() + 1 + q];
-    if (length > longest || (length == longest && length > 0)) {
-      longest = length;
-      lastStart = q;
-    }
-  }
-  if (longest == 0) return {0, 1};
-  // The last start in the reversed box is the first occurrence in the box itself.
-  return {box.size() - lastStart - longest, longest + 1};
-=======
   if (number.empty()) return {0, 1};
   // The pieces tried are the tails of the number without its last character, longest
   // first: the first one found is the longest tail that occurs in the box. Read both
@@ -148,7 +100,6 @@ Selection LocateNumber(std::u16string_view box, std::u16string_view number) {
   const size_t longest = LongestHeadOccurring(reversedBox, reversedTail);
   const std::u16string_view piece = kept.substr(kept.size() - longest);
   return {FirstOccurrence(box, piece), piece.size() + 1};
->>>>>>> main
 }
 
 }  // namespace tracking

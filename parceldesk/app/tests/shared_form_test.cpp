@@ -89,7 +89,6 @@ TEST_F(SharedForm, LoadModWithoutAHostWindowKeepsATopLevelForm) {
   app.Call(L"UnloadMod");
 }
 
-<<<<<<< HEAD
 // A host may destroy its window, and the form inside it, without calling UnloadMod
 // first; the next LoadMod must still get a form that works.
 TEST_F(SharedForm, HostDestroyingItsWindowWithoutUnloadModLeavesTheNextLoadWorking) {
@@ -112,7 +111,9 @@ TEST_F(SharedForm, HostDestroyingItsWindowWithoutUnloadModLeavesTheNextLoadWorki
   EXPECT_EQ(BoxText(host), L"YT999");
   app.Call(L"UnloadMod");
   EXPECT_TRUE(controls::FindForms(host).empty());
-=======
+  DestroyWindow(host);
+}
+
 // Without a host window to go to (0, or a window that is gone) a docked form stays in
 // its host, shown; a handle that names no window is a failed call that says so.
 TEST_F(SharedForm, LoadModWithoutAUsableWindowKeepsTheFormInItsHost) {
@@ -142,7 +143,6 @@ TEST_F(SharedForm, LoadModWithoutAUsableWindowKeepsTheFormInItsHost) {
   EXPECT_EQ(GetAncestor(form, GA_PARENT), host);
   EXPECT_TRUE(GetWindowLongPtrW(form, GWL_STYLE) & WS_VISIBLE);
   app.Call(L"UnloadMod");
->>>>>>> main
   DestroyWindow(host);
 }
 
