@@ -71,16 +71,16 @@ void RaiseWith(const Form& form, const Handler& handler, Args&... args) {
   });
 }
 
-win::Font MakeFont(const FontSpec& spec) {
+win::Font MakeFont(const FontSpec& want) {
   LOGFONTW font{};
   const win::WindowDc screen(nullptr);
   const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
-  font.lfHeight = -static_cast<LONG>(std::lround(spec.points * static_cast<float>(dpi) / 72.0f));
-  font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-  font.lfItalic = spec.italic;
-  font.lfUnderline = spec.underline;
+  font.lfHeight = -static_cast<LONG>(std::lround(want.points * static_cast<float>(dpi) / 72.0f));
+  font.lfWeight = want.bold ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = want.italic;
+  font.lfUnderline = want.underline;
   font.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(font.lfFaceName, spec.face.c_str(), LF_FACESIZE);
+  lstrcpynW(font.lfFaceName, want.face.c_str(), LF_FACESIZE);
   return win::Font(CreateFontIndirectW(&font));
 }
 

@@ -13,14 +13,14 @@ std::vector<std::wstring> Fields(const std::wstring& text) {
   return fields;
 }
 
-void ApplyFlag(WindowSpec& spec, const std::wstring& flag, size_t lineNumber) {
-  if (flag == L"hidden") spec.hidden = true;
-  else if (flag == L"bottom") spec.bottom = true;
-  else if (flag == L"hung") spec.answer = Answer::Hung;
-  else if (flag == L"zero") spec.answer = Answer::Zero;
-  else if (flag == L"fail") spec.answer = Answer::Fail;
-  else if (flag.rfind(L"url=", 0) == 0) spec.url = flag.substr(4);
-  else if (flag.rfind(L"html=", 0) == 0) spec.html = flag.substr(5);
+void ApplyFlag(WindowSpec& shape, const std::wstring& flag, size_t lineNumber) {
+  if (flag == L"hidden") shape.hidden = true;
+  else if (flag == L"bottom") shape.bottom = true;
+  else if (flag == L"hung") shape.answer = Answer::Hung;
+  else if (flag == L"zero") shape.answer = Answer::Zero;
+  else if (flag == L"fail") shape.answer = Answer::Fail;
+  else if (flag.rfind(L"url=", 0) == 0) shape.url = flag.substr(4);
+  else if (flag.rfind(L"html=", 0) == 0) shape.html = flag.substr(5);
   else if (!flag.empty()) throw std::runtime_error("line " + std::to_string(lineNumber) + ": unknown flag");
 }
 
@@ -35,16 +35,16 @@ std::vector<WindowSpec> ParseDescription(const std::vector<std::wstring>& lines)
     const size_t indent = line.find_first_not_of(L' ');
     if (indent == std::wstring::npos || line[indent] == L'#') continue;
     const std::vector<std::wstring> fields = Fields(line.substr(indent));
-    WindowSpec spec;
-    spec.className = fields[0];
-    if (spec.className.empty()) throw std::runtime_error("line " + std::to_string(n + 1) + ": no class name");
-    if (fields.size() > 1) spec.text = fields[1];
-    for (size_t f = 2; f < fields.size(); ++f) ApplyFlag(spec, fields[f], n + 1);
+    WindowSpec shape;
+    shape.className = fields[0];
+    if (shape.className.empty()) throw std::runtime_error("line " + std::to_string(n + 1) + ": no class name");
+    if (fields.size() > 1) shape.text = fields[1];
+    for (size_t f = 2; f < fields.size(); ++f) ApplyFlag(shape, fields[f], n + 1);
     while (!open.empty() && open.back().first >= indent) open.pop_back();
     if (indent > 0 && open.empty()) throw std::runtime_error("line " + std::to_string(n + 1) + ": indented under nothing");
-    spec.parent = open.empty() ? -1 : open.back().second;
+    shape.parent = open.empty() ? -1 : open.back().second;
     open.emplace_back(indent, static_cast<int>(windows.size()));
-    windows.push_back(std::move(spec));
+    windows.push_back(std::move(shape));
   }
   return windows;
 }

@@ -75,26 +75,26 @@ void Register(const std::wstring& className) {
 
 std::vector<HWND> Build(const std::vector<WindowSpec>& specs) {
   std::vector<HWND> windows;
-  for (const WindowSpec& spec : specs) {
-    Register(spec.className);
-    const DWORD visible = spec.hidden ? 0 : WS_VISIBLE;
+  for (const WindowSpec& shape : specs) {
+    Register(shape.className);
+    const DWORD visible = shape.hidden ? 0 : WS_VISIBLE;
     HWND window;
-    if (spec.parent < 0) {
-      window = CreateWindowExW(0, spec.className.c_str(), spec.text.c_str(), WS_OVERLAPPEDWINDOW, 20, 20, 320, 240,
+    if (shape.parent < 0) {
+      window = CreateWindowExW(0, shape.className.c_str(), shape.text.c_str(), WS_OVERLAPPEDWINDOW, 20, 20, 320, 240,
                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
       // Shown without taking the activation: other programs' tests may be typing into
       // their own windows on the same desktop.
-      if (window && !spec.hidden) ShowWindow(window, SW_SHOWNOACTIVATE);
+      if (window && !shape.hidden) ShowWindow(window, SW_SHOWNOACTIVATE);
     } else {
-      window = CreateWindowExW(0, spec.className.c_str(), spec.text.c_str(), WS_CHILD | WS_CLIPCHILDREN | visible,
-                               0, 0, 100, 60, windows[static_cast<size_t>(spec.parent)],
+      window = CreateWindowExW(0, shape.className.c_str(), shape.text.c_str(), WS_CHILD | WS_CLIPCHILDREN | visible,
+                               0, 0, 100, 60, windows[static_cast<size_t>(shape.parent)],
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(windows.size() + 1)),
                                GetModuleHandleW(nullptr), nullptr);
     }
-    if (!window) throw std::runtime_error("cannot create a window of class " + win::ToUtf8(spec.className));
-    if (spec.bottom) SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (spec.className == L"Internet Explorer_Server") {
-      g_served[window] = Served{windows.size(), spec.answer, chatsim::MakePageDocument(spec.url, spec.html)};
+    if (!window) throw std::runtime_error("cannot create a window of class " + win::ToUtf8(shape.className));
+    if (shape.bottom) SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (shape.className == L"Internet Explorer_Server") {
+      g_served[window] = Served{windows.size(), shape.answer, chatsim::MakePageDocument(shape.url, shape.html)};
     }
     windows.push_back(window);
   }

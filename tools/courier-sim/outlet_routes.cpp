@@ -98,16 +98,16 @@ struct GeneratedSpec {
 std::optional<GeneratedSpec> ReadGeneratedSpec(const fs::path& file) {
   const auto lines = ReadLines(file);
   if (lines.empty() || !IsDigits(lines[0], 6)) return std::nullopt;
-  GeneratedSpec spec;
-  spec.count = std::stoi(lines[0]);
+  GeneratedSpec recipe;
+  recipe.count = std::stoi(lines[0]);
   for (size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i] == "compact") spec.compact = true;
+    if (lines[i] == "compact") recipe.compact = true;
     if (lines[i].rfind("tel ", 0) == 0 && IsDigits(lines[i].substr(4), 8)) {
-      spec.compact = true;
-      spec.telLength = std::stoul(lines[i].substr(4));
+      recipe.compact = true;
+      recipe.telLength = std::stoul(lines[i].substr(4));
     }
   }
-  return spec;
+  return recipe;
 }
 
 // A company's outlets in the area: one JSON object per line of "<id>.jsonl", or as
@@ -118,13 +118,13 @@ std::vector<std::string> CompanyOutlets(const fs::path& folder, const std::strin
   unbounded = false;
   if (!IsDigits(company, 9)) return {};
   if (auto lines = ReadLines(folder / (company + ".jsonl")); !lines.empty()) return lines;
-  const auto spec = ReadGeneratedSpec(folder / (company + ".generated"));
-  if (!spec) return {};
-  unbounded = spec->compact;
+  const auto recipe = ReadGeneratedSpec(folder / (company + ".generated"));
+  if (!recipe) return {};
+  unbounded = recipe->compact;
   std::vector<std::string> outlets;
-  outlets.reserve(static_cast<size_t>(spec->count));
-  for (int i = 0; i < spec->count; ++i) {
-    outlets.push_back(spec->compact ? CompactOutlet(i, spec->telLength)
+  outlets.reserve(static_cast<size_t>(recipe->count));
+  for (int i = 0; i < recipe->count; ++i) {
+    outlets.push_back(recipe->compact ? CompactOutlet(i, recipe->telLength)
                                     : GeneratedOutlet(std::stoi(company), i));
   }
   return outlets;

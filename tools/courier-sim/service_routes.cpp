@@ -77,10 +77,10 @@ std::string KeywordHistory(const std::string& number, size_t bytes) {
 }
 
 std::optional<std::string> GeneratedHistory(const std::filesystem::path& file, const std::string& number) {
-  const auto spec = ReadFile(file);
+  const auto recipe = ReadFile(file);
   const std::string key = "keywords ";
-  if (!spec || spec->rfind(key, 0) != 0) return std::nullopt;
-  const std::string size = spec->substr(key.size(), spec->find_first_of("\r\n") - key.size());
+  if (!recipe || recipe->rfind(key, 0) != 0) return std::nullopt;
+  const std::string size = recipe->substr(key.size(), recipe->find_first_of("\r\n") - key.size());
   if (size.empty() || size.size() > 9 || size.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
   }
