@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "com_error.h"
 #include "com_ptr.h"
@@ -82,21 +83,24 @@ HRESULT ArgAsText(DISPPARAMS* params, UINT index, std::wstring& value, UINT* arg
   return S_OK;
 }
 
+void ReplaceText(BSTR* slot, const std::wstring& value) {
+  win::Bstr replaced(value);
+  // The caller's old text is ours to free once the new one is in its place.
+  win::Bstr old;
+  *old.Put() = std::exchange(*slot, replaced.Detach());
+}
+
 void WriteBackText(DISPPARAMS* params, UINT index, const std::wstring& value) {
   if (index >= params->cArgs) return;
   VARIANT* slot = &params->rgvarg[params->cArgs - 1 - index];
   if (slot->vt == (VT_BSTR | VT_BYREF) && slot->pbstrVal) {
-    win::Bstr replaced(value);
-    SysFreeString(*slot->pbstrVal);
-    *slot->pbstrVal = replaced.Detach();
+    ReplaceText(slot->pbstrVal, value);
     return;
   }
   if (slot->vt == (VT_VARIANT | VT_BYREF) && slot->pvarVal) {
     VARIANT* target = Arg(params, index);
     if (target->vt == (VT_BSTR | VT_BYREF) && target->pbstrVal) {
-      win::Bstr replaced(value);
-      SysFreeString(*target->pbstrVal);
-      *target->pbstrVal = replaced.Detach();
+      ReplaceText(target->pbstrVal, value);
     } else if (!(target->vt & VT_BYREF)) {
       VariantClear(target);
       target->vt = VT_BSTR;

@@ -32,6 +32,8 @@ HRESULT ArgAsText(DISPPARAMS* params, UINT index, std::wstring& value, UINT* arg
 // Writes `value` back into a by-reference text argument; a by-value argument is the
 // caller's copy and stays as it is.
 void WriteBackText(DISPPARAMS* params, UINT index, const std::wstring& value);
+// Replaces the caller's text in a by-reference slot, freeing the text it held.
+void ReplaceText(BSTR* slot, const std::wstring& value);
 
 // Case-insensitive match of an automation name.
 bool SameName(const wchar_t* a, const wchar_t* b);

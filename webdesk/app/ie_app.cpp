@@ -110,11 +110,7 @@ HRESULT IeApp::LoadModMember(long i, long* inputHwndLong, BSTR* name, BSTR* resu
   const long chat = inputHwndLong ? *inputHwndLong : 0;
   const HRESULT hr = Run([&] { members::LoadMod(i, chat, text); });
   if (name) {
-    Run([&] {
-      win::Bstr replaced(text);
-      SysFreeString(*name);
-      *name = replaced.Detach();
-    });
+    Run([&] { com::ReplaceText(name, text); });
   }
   if (SUCCEEDED(hr) && result) *result = SysAllocString(L"");
   return hr;
