@@ -46,6 +46,10 @@ struct Server {
   std::vector<MemberShape> members;
 };
 
+void PrintTo(const Server& server, std::ostream* out) {
+  *out << std::string(server.progId, server.progId + wcslen(server.progId));
+}
+
 constexpr USHORT kIn = PARAMFLAG_FIN;
 constexpr USHORT kInOut = PARAMFLAG_FIN | PARAMFLAG_FOUT;
 constexpr USHORT kInOutOptional = PARAMFLAG_FIN | PARAMFLAG_FOUT | PARAMFLAG_FOPT;
