@@ -3,12 +3,13 @@
 // button with a name (its caption, or a name the form gives an icon button), whose
 // state shows pressed and unavailable, and whose default action clicks it. The button
 // answers WM_GETOBJECT for its client area with this object.
+#include <windows.h>
+
 #include <oleacc.h>
 
 #include <functional>
 #include <string>
 
-#include "com_ptr.h"
 
 namespace controls {
 
