@@ -7,6 +7,11 @@
 #include "variant.h"
 
 namespace controls {
+namespace {
+std::atomic<long> g_held{0};
+}  // namespace
+
+long AccessibleObjectsHeld() { return g_held; }
 
 // COM objects are destroyed by their own Release, never through an interface pointer,
 // so the interfaces carry no virtual destructor.
@@ -15,7 +20,9 @@ namespace controls {
 class ButtonAccessible final : public IAccessible {
  public:
   ButtonAccessible(HWND window, std::function<AccessibleFacts()> facts, std::function<void()> press)
-      : window_(window), facts_(std::move(facts)), press_(std::move(press)) {}
+      : window_(window), facts_(std::move(facts)), press_(std::move(press)) {
+    ++g_held;
+  }
   ButtonAccessible(const ButtonAccessible&) = delete;
   ButtonAccessible& operator=(const ButtonAccessible&) = delete;
 
@@ -181,7 +188,7 @@ class ButtonAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
  private:
-  ~ButtonAccessible() = default;
+  ~ButtonAccessible() { --g_held; }
 
   // S_OK for a question about the button itself while it exists.
   HRESULT Check(const VARIANT& child) const {

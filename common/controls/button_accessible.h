@@ -24,6 +24,10 @@ struct AccessibleFacts {
 
 class ButtonAccessible;
 
+// Accessible objects of this module that clients still hold. Their code is in this
+// library, so the library must stay loaded while any is held.
+long AccessibleObjectsHeld();
+
 // A link from the button to its accessible object. Clients may hold the object after
 // the button is gone: the link's end disconnects it, and every question then fails.
 class AccessibleLink {

@@ -1,9 +1,12 @@
 // WebDesk's registered server from a C++ client in this process: two objects share the
 // one form, the vtable members hand back the name and empty texts, failures carry a
 // description, account names that name devices create nothing, malformed by-reference
-// arguments fail, and LoadMod finds the chat window's rich-edit control.
+// arguments fail, LoadMod finds the chat window's rich-edit control, and the library
+// stays loaded while a screen reader holds one of its buttons.
 #include <objbase.h>
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdint>
 #include <set>
@@ -246,6 +249,34 @@ TEST_F(IeAppServer, LoadModKeepsTheChatWindowsRichEditAndKeepsItWhenThereIsNone)
   app.Call(L"LoadMod", h, plain, name);
   EXPECT_EQ(Field(form, L"chatRichEdit"), Long(last));
   app.Call(L"UnloadMod");
+}
+
+TEST_F(IeAppServer, TheLibraryStaysLoadedWhileAScreenReaderHoldsOneOfItsButtons) {
+  HWND host = MakeWindow(L"STATIC", L"host", nullptr);
+  win::ComPtr<IAccessible> held;
+  {
+    auto app = win::Dispatch::Create(kProgId);
+    win::Variant h = Handle(host), chat = win::Variant::FromLong(0), name = win::Variant::FromText(L"");
+    app.Call(L"LoadMod", h, chat, name);
+    HWND close = controls::FindControl(host, L"iButton2");
+    ASSERT_NE(close, nullptr);
+    ASSERT_EQ(AccessibleObjectFromWindow(close, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, held.PutVoid()),
+              S_OK);
+    app.Call(L"UnloadMod");
+  }
+  using CanUnload = HRESULT(STDAPICALLTYPE*)();
+  const FARPROC entry = GetProcAddress(GetModuleHandleW(L"WebDesk.dll"), "DllCanUnloadNow");
+  const auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(entry));
+  ASSERT_NE(canUnload, nullptr);
+  EXPECT_EQ(canUnload(), S_FALSE);
+  // The button is gone: the object answers with a failure, from code still loaded.
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  win::Bstr name;
+  EXPECT_TRUE(FAILED(held->get_accName(self, name.Put())));
+  held.Reset();
+  EXPECT_EQ(canUnload(), S_OK);
 }
 
 }  // namespace
