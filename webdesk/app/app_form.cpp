@@ -189,7 +189,8 @@ void AppForm::Form_Unload() {
   download_.reset();
   keys_.reset();
   // Released here, inside windows that still exist: destroying the browser deactivates
-  // and closes the control first.
+  // and closes the control first. The form holds no browser from here on, so nothing
+  // reached while the control closes can use the one going.
   std::unique_ptr<Browser> going = std::move(ie_);
   going.reset();
 }
