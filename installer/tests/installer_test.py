@@ -622,9 +622,9 @@ class ServiceSetting(Case):
         without = dict(prefix.env)
         without.pop("PARCELDESK_SERVICE")
         self.assertEqual(workbench_combo_items(prefix, env=without), COMPANIES)
-        # The environment still wins: here it names a port nothing answers on.
-        unreachable = dict(prefix.env, PARCELDESK_SERVICE="127.0.0.1:1")
-        self.assertEqual(workbench_combo_items(prefix, env=unreachable), [])
+        # The environment still wins over a setting that names a port nothing answers on.
+        self.assertEqual(prefix.setup("/SERVICE=127.0.0.1:1"), 0)
+        self.assertEqual(workbench_combo_items(prefix), COMPANIES)
 
         # A bad value that reaches the DLL another way is ignored for the built-in host.
         # This one (a port with a leading zero) would still reach the stand-in if used;
