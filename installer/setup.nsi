@@ -113,7 +113,7 @@ Function CheckFolder
       StrCpy $0 ${PD_EXIT_INSTALLED_ELSEWHERE}
     ${EndIf}
   ${ElseIf} ${FileExists} "$INSTDIR\*"
-    StrCpy $4 0  ; the marker seen
+    StrCpy $4 0  ; 1: the marker seen; 2: a folder seen, no marker yet
     FindFirst $1 $2 "$INSTDIR\*"
     ${DoUntil} $2 == ""
       ${If} $2 == "${PD_KEPT_MARKER}"
