@@ -5,9 +5,8 @@ classes only, version resources, upgrade in place, reinstall over kept account f
 one installation per user, versions, a host holding a DLL, the service setting,
 uninstall, a folder of other files refused, and a setup whose server does not register.
 
-A run boots one prefix (--make-template) and every case starts from a copy of it: the
-registry files copied, the rest linked, as Wine replaces the registry files and only
-adds files elsewhere.
+A run boots one prefix (--make-template) and every case starts from a copy of it: Wine's
+binaries linked, the rest (registry, settings) copied.
 
 Wine 8 reads COM classes from the machine's classes only, where Windows merges the
 user's classes over them. After each step the test copies the user's classes into the
@@ -106,6 +105,19 @@ def make_template():
     subprocess.run(["wineserver", "-w"], env=env, timeout=300)
 
 
+# Wine's own binaries in a prefix, which nothing writes to: the copies of a prefix share
+# them. Everything else (the registry, ini files) is copied, as Wine may rewrite it in place.
+SHARED_BINARIES = {".dll", ".exe", ".drv", ".sys", ".nls", ".ttf", ".fon", ".ocx", ".acm",
+                   ".tlb", ".cpl", ".ax", ".ds", ".vxd"}
+
+
+def copy_or_link(source, target):
+    if os.path.splitext(source)[1].lower() in SHARED_BINARIES:
+        os.link(source, target)
+    else:
+        shutil.copy2(source, target)
+
+
 class Prefix:
     """A Wine prefix of one test case's own, copied from the run's booted one."""
 
@@ -116,11 +128,7 @@ class Prefix:
         prefix = os.path.join(self.work, "prefix")
         if not os.path.isfile(os.path.join(template_dir(), "system.reg")):
             raise RuntimeError("no booted prefix: run the test with --make-template first")
-        subprocess.run(["cp", "-al", template_dir(), prefix], check=True)
-        for entry in os.listdir(prefix):
-            if entry.endswith(".reg"):
-                os.remove(os.path.join(prefix, entry))
-                shutil.copy2(os.path.join(template_dir(), entry), os.path.join(prefix, entry))
+        shutil.copytree(template_dir(), prefix, symlinks=True, copy_function=copy_or_link)
         self.env = wine_env(prefix)
         # One Wine server for the whole case: started afresh for each program, it and
         # Wine's services would take most of the case's time.
