@@ -535,11 +535,13 @@ class Folders(Case):
 class Versions(Case):
     def test_newer_upgrades_older_is_refused_unless_forced(self):
         prefix = self.fresh_prefix()
+        # Two setups from the same script and files, one version below the build's and
+        # one above.
         major = ARGS.version_tuple[0]
-        older = build_setup(prefix.work, "0.9.0" if major >= 1 else "0.0.1")
-        newer = build_setup(prefix.work, "%d.0.0" % (major + 1))
         older_version = "0.9.0" if major >= 1 else "0.0.1"
         newer_version = "%d.0.0" % (major + 1)
+        older = build_setup(prefix.work, older_version)
+        newer = build_setup(prefix.work, newer_version)
 
         self.assertEqual(prefix.setup(program=older), 0)
         self.assertEqual(self.recorded(prefix, "DisplayVersion"), older_version)
