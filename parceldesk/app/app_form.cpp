@@ -8,6 +8,7 @@
 #include "qr_option_lists.h"
 #include "result_layout.h"
 #include "search_text.h"
+#include "service_setting.h"
 #include "strip_tags.h"
 #include "text_convert.h"
 
@@ -91,6 +92,8 @@ AppForm::AppForm()
 }
 
 void AppForm::Form_Load() {
+  // The user's service setting, as it is when the form loads.
+  net::LoadServiceSetting();
   Label4.SetCaption(L"");
   Label1.SetCaption(L"");
   Label2.SetCaption(L"");
