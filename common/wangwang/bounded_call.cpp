@@ -1,0 +1,101 @@
+#include "bounded_call.h"
+
+#include <objbase.h>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+
+#include "handle.h"
+
+namespace wangwang {
+namespace {
+
+std::atomic<int> g_outstanding{0};
+
+// Shared by the caller and the worker: whichever lets go last frees it.
+struct Job {
+  std::function<void()> work;
+  std::exception_ptr failure;
+  win::Handle done;  // set by the worker once the work has ended
+};
+
+struct Start {
+  std::shared_ptr<Job> job;
+  HMODULE module;  // a reference of the worker's own on the module holding this code
+};
+
+void RunJob(Job& job) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  try {
+    job.work();
+  } catch (...) {
+    job.failure = std::current_exception();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+}
+
+DWORD WINAPI Worker(void* parameter) {
+  HMODULE module;
+  {
+    std::unique_ptr<Start> start(static_cast<Start*>(parameter));
+    module = start->module;
+    try {
+      RunJob(*start->job);
+    } catch (...) {
+      // Nothing of ours reaches the system's thread start.
+    }
+    SetEvent(start->job->done.get());
+    --g_outstanding;
+  }
+  // The module may have been let go by everyone else while this worker waited.
+  FreeLibraryAndExitThread(module, 0);
+}
+
+// Waits for `done` at most `limitMs`, handling sent messages only.
+bool WaitHandlingSentMessages(HANDLE done, DWORD limitMs) {
+  const ULONGLONG deadline = GetTickCount64() + limitMs;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, left, QS_SENDMESSAGE, 0);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke != WAIT_OBJECT_0 + 1) return false;
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+}  // namespace
+
+bool RunBounded(std::function<void()> work, DWORD limitMs) {
+  if (++g_outstanding > kMaxOutstandingCalls) {
+    --g_outstanding;
+    return false;
+  }
+  auto start = std::make_unique<Start>();
+  start->job = std::make_shared<Job>();
+  start->job->work = std::move(work);
+  start->job->done.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!start->job->done ||
+      !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Worker),
+                          &start->module)) {
+    --g_outstanding;
+    return false;
+  }
+  const std::shared_ptr<Job> job = start->job;
+  win::Handle thread(CreateThread(nullptr, 0, Worker, start.get(), 0, nullptr));
+  if (!thread) {
+    FreeLibrary(start->module);
+    --g_outstanding;
+    return false;
+  }
+  start.release();  // the worker's now
+  if (!WaitHandlingSentMessages(job->done.get(), limitMs)) return false;
+  if (job->failure) std::rethrow_exception(job->failure);
+  return true;
+}
+
+int OutstandingCalls() { return g_outstanding; }
+
+}  // namespace wangwang
