@@ -15,9 +15,10 @@ std::atomic<int> g_outstanding{0};
 
 // Shared by the caller and the worker: whichever lets go last frees it.
 struct Job {
-  std::function<void()> work;
+  std::function<void(const StepDone&)> work;
   std::exception_ptr failure;
-  win::Handle done;  // set by the worker once the work has ended
+  win::Handle done;     // set by the worker once the work has ended
+  win::Handle stepped;  // set by the work after each step
 };
 
 struct Start {
@@ -28,7 +29,8 @@ struct Start {
 void RunJob(Job& job) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   try {
-    job.work();
+    const HANDLE stepped = job.stepped.get();
+    job.work([stepped] { SetEvent(stepped); });
   } catch (...) {
     job.failure = std::current_exception();
   }
@@ -52,23 +54,30 @@ DWORD WINAPI Worker(void* parameter) {
   FreeLibraryAndExitThread(module, 0);
 }
 
-// Waits for `done` at most `limitMs`, handling sent messages only.
-bool WaitHandlingSentMessages(HANDLE done, DWORD limitMs) {
-  const ULONGLONG deadline = GetTickCount64() + limitMs;
+// Waits for the job to end, at most `stepLimitMs` for each step, handling sent
+// messages only.
+bool WaitHandlingSentMessages(const Job& job, DWORD stepLimitMs) {
+  const HANDLE events[] = {job.done.get(), job.stepped.get()};
+  ULONGLONG deadline = GetTickCount64() + stepLimitMs;
   for (;;) {
     const ULONGLONG now = GetTickCount64();
     const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, left, QS_SENDMESSAGE, 0);
+    const DWORD woke = MsgWaitForMultipleObjectsEx(2, events, left, QS_SENDMESSAGE, 0);
     if (woke == WAIT_OBJECT_0) return true;
-    if (woke != WAIT_OBJECT_0 + 1) return false;
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0 + 1) {
+      deadline = GetTickCount64() + stepLimitMs;
+    } else if (woke == WAIT_OBJECT_0 + 2) {
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    } else {
+      return false;
+    }
   }
 }
 
 }  // namespace
 
-bool RunBounded(std::function<void()> work, DWORD limitMs) {
+bool RunBounded(std::function<void(const StepDone&)> work, DWORD stepLimitMs) {
   if (++g_outstanding > kMaxOutstandingCalls) {
     --g_outstanding;
     return false;
@@ -77,7 +86,8 @@ bool RunBounded(std::function<void()> work, DWORD limitMs) {
   start->job = std::make_shared<Job>();
   start->job->work = std::move(work);
   start->job->done.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!start->job->done ||
+  start->job->stepped.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  if (!start->job->done || !start->job->stepped ||
       !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Worker),
                           &start->module)) {
     --g_outstanding;
@@ -91,7 +101,7 @@ bool RunBounded(std::function<void()> work, DWORD limitMs) {
     return false;
   }
   start.release();  // the worker's now
-  if (!WaitHandlingSentMessages(job->done.get(), limitMs)) return false;
+  if (!WaitHandlingSentMessages(*job, stepLimitMs)) return false;
   if (job->failure) std::rethrow_exception(job->failure);
   return true;
 }

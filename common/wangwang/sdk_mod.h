@@ -48,8 +48,8 @@ void GetChatHandles(HWND chat, long& richEditWnd, long& tabHostWnd, long& browse
 void ScanChatUser(HWND window);
 std::u16string GetChatUserName(HWND chat);
 
-// How long reading a chat page may take, per browser server window: the document
-// request and every call into the document together.
+// How long each call a chat page read waits on the page's process may take: the
+// document request, and each call into the document after it.
 constexpr DWORD kPageLimitMs = 1000;
 
 // What a chat page gave: its address and, when asked for, the inner HTML of its
@@ -61,8 +61,8 @@ struct ChatPage {
 
 // Reads the page served by browser server window `window` on a worker thread (see
 // bounded_call.h), the document obtained and used only there. Nothing when the window
-// gives no document within kPageLimitMs (a call cut off counts the same) or too many
-// earlier reads are still outstanding. A failure the document reported is thrown as
+// gives no document, a call into it is cut off after kPageLimitMs, or too many earlier
+// reads are still outstanding. A failure the document reported is thrown as
 // win::ComError.
 std::optional<ChatPage> ReadChatPage(HWND window, bool withHtml);
 
