@@ -47,8 +47,9 @@ DWORD WINAPI Worker(void* parameter) {
     } catch (...) {
       // Nothing of ours reaches the system's thread start.
     }
-    SetEvent(start->job->done.get());
+    // The slot is free once the caller can see the work ended.
     --g_outstanding;
+    SetEvent(start->job->done.get());
   }
   // The module may have been let go by everyone else while this worker waited.
   FreeLibraryAndExitThread(module, 0);
