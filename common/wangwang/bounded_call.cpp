@@ -61,16 +61,17 @@ bool WaitHandlingSentMessages(const Job& job, DWORD stepLimitMs) {
   const HANDLE events[] = {job.done.get(), job.stepped.get()};
   ULONGLONG deadline = GetTickCount64() + stepLimitMs;
   for (;;) {
+    // Handles those waiting already: a wait would not wake for ones the thread has
+    // seen before, and their senders would wait for us.
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     const ULONGLONG now = GetTickCount64();
     const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-    const DWORD woke = MsgWaitForMultipleObjectsEx(2, events, left, QS_SENDMESSAGE, 0);
+    const DWORD woke = MsgWaitForMultipleObjectsEx(2, events, left, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
     if (woke == WAIT_OBJECT_0) return true;
     if (woke == WAIT_OBJECT_0 + 1) {
       deadline = GetTickCount64() + stepLimitMs;
-    } else if (woke == WAIT_OBJECT_0 + 2) {
-      MSG message;
-      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    } else {
+    } else if (woke != WAIT_OBJECT_0 + 2) {
       return false;
     }
   }

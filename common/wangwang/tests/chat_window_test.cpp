@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "aliwangwang_sdk.h"
 #include "bounded_call.h"
@@ -284,6 +285,49 @@ TEST_F(ChatWindowTest, OnlyAFewPageReadersMayBeOutstanding) {
   }
   ExpectNoOutstandingReads();
   EXPECT_EQ(sdk_.GetIeStr(free.Handle(1)), L"http://a/?uid=cntaobaofree&\r\n");
+}
+
+// What another thread sends to a window of the calling thread while it waits for a
+// page is answered during the wait, as during a plain SendMessage: its sender is not
+// held until the call is over.
+bool g_inCall = false;
+int g_answeredInCall = -1;  // -1: not answered yet
+
+LRESULT CALLBACK Receiver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_APP) return DefWindowProcW(window, message, wParam, lParam);
+  g_answeredInCall = g_inCall ? 1 : 0;
+  return 1;
+}
+
+TEST_F(ChatWindowTest, WhileWaitingForAPageTheCallerAnswersMessagesSentToItsWindows) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = Receiver;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"WangwangTestReceiver";
+  RegisterClassW(&windowClass);
+  HWND receiver = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  windowClass.hInstance, nullptr);
+  ASSERT_TRUE(receiver);
+  ChatSim sim({L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobaox&"});
+  sim.Tell("sleep");
+  ASSERT_EQ(sim.NextLine(), "asleep");
+  g_answeredInCall = -1;
+  std::thread sender([receiver] { SendMessageW(receiver, WM_APP, 0, 0); });
+  // The message waits for this thread before the call starts.
+  for (int i = 0; i < 1000 && !(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE); ++i) Sleep(10);
+  g_inCall = true;
+  EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), L"");
+  g_inCall = false;
+  MSG message;
+  while (g_answeredInCall < 0) {
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    Sleep(10);
+  }
+  sender.join();
+  EXPECT_EQ(g_answeredInCall, 1) << "answered only after the call";
+  sim.Tell("wake");
+  EXPECT_EQ(sim.NextLine(), "awake");
+  DestroyWindow(receiver);
 }
 
 TEST_F(ChatWindowTest, BadEscapesInTheBuyerNameAreATypeMismatchAndLeaveNoName) {
