@@ -1,7 +1,6 @@
 #include "command_text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace keyrelay {
 
@@ -9,10 +8,11 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+// `prefix` is lower-case ASCII; only ASCII letters of `text` are folded.
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
   return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-           return p == std::tolower(static_cast<unsigned char>(t));
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](wchar_t p, wchar_t t) {
+           return p == (t >= L'A' && t <= L'Z' ? t - L'A' + L'a' : t);
          });
 }
 
@@ -30,11 +30,10 @@ std::wstring_view CommandText(std::wstring_view commandLine) {
   return commandLine.substr(pos);
 }
 
-bool IsWebAddress(std::string_view text) {
-  if (!StartsWithNoCase(text, "http://") && !StartsWithNoCase(text, "https://")) return false;
-  return std::none_of(text.begin(), text.end(), [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || c == '"';
+bool IsWebAddress(std::wstring_view text) {
+  if (!StartsWithNoCase(text, L"http://") && !StartsWithNoCase(text, L"https://")) return false;
+  return std::none_of(text.begin(), text.end(), [](wchar_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == L'"';
   });
 }
 

@@ -13,8 +13,7 @@ std::wstring_view CommandText(std::wstring_view commandLine);
 // case) and no control characters or double quotes. Anything else handed to the shell
 // could start a program, open a local file or another protocol's handler, and a quote
 // would let the text break out of the quoted argument of the browser's command.
-// `text` holds the bytes passed to the shell (system code page): their ASCII bytes are
-// checked, which no double-byte character's trail byte can be mistaken for.
-bool IsWebAddress(std::string_view text);
+// Control characters are those of both ranges, U+0000..U+001F and U+007F..U+009F.
+bool IsWebAddress(std::wstring_view text);
 
 }  // namespace keyrelay

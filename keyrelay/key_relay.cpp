@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "bounded_call.h"
 #include "command_text.h"
 
 namespace keyrelay {
@@ -31,17 +32,29 @@ HWND FindChild(HWND parent, const char* className, const char* title) {
   return FindWindowExA(parent, nullptr, className, title);
 }
 
+// A message to a window of another program, given at most kMessageLimitMs; false when
+// it was not answered in time (or the window is gone).
+bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kMessageLimitMs, &result))
+    return false;
+  answer = static_cast<LRESULT>(result);
+  return true;
+}
+
 // True when the window's text is `text` (system code page, letter case aside). Asked
 // of the window itself: a text box keeps its text apart from the caption the system's
 // title search compares, so that search can take a full box for an empty one. Reads at
 // most one byte more than `text` needs.
 bool HasText(HWND window, const std::string& text) {
   // The length may be an upper bound (a Unicode window asked for bytes), never short.
-  auto length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+  LRESULT length = 0;
+  if (!Send(window, WM_GETTEXTLENGTH, 0, 0, length)) return false;
   if (text.empty()) return length == 0;
   if (length < static_cast<LRESULT>(text.size())) return false;
   std::string actual(text.size() + 2, '\0');
-  auto copied = SendMessageA(window, WM_GETTEXT, actual.size(), reinterpret_cast<LPARAM>(actual.data()));
+  LRESULT copied = 0;
+  if (!Send(window, WM_GETTEXT, actual.size(), reinterpret_cast<LPARAM>(actual.data()), copied)) return false;
   if (copied < 0 || static_cast<size_t>(copied) != text.size()) return false;
   return lstrcmpiA(actual.c_str(), text.c_str()) == 0;
 }
@@ -67,24 +80,32 @@ HWND FindTargetBox(HWND waiting) {
 
 }  // namespace
 
-std::string ToAnsi(std::wstring_view text) {
-  if (text.empty()) return {};
-  int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                 0, nullptr, nullptr);
-  if (size <= 0) return {};
+std::optional<std::string> ToAnsi(std::wstring_view text) {
+  if (text.empty()) return std::string();
+  const int length = static_cast<int>(text.size());
+  BOOL defaulted = FALSE;
+  int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0, nullptr,
+                                 &defaulted);
+  if (size <= 0 || defaulted) return std::nullopt;
   std::string bytes(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), size, nullptr,
+                      &defaulted);
+  if (defaulted) return std::nullopt;
+  // Whatever slipped through as a stand-in character shows when converting back.
+  std::wstring back(text.size(), L'\0');
+  int backSize = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, back.data(), length);
+  if (backSize != length || back != text) return std::nullopt;
   return bytes;
 }
 
 HWND FindWindowChain() {
   HWND found = nullptr;
   for (size_t i = 0; i < kChainSteps; ++i) {
-    std::string title = ToAnsi(kChain[i].title);
+    std::optional<std::string> title = ToAnsi(kChain[i].title);
+    if (!title) return nullptr;
     // Step 0 searches the top-level windows (parent 0); each later step the children
     // of the window found before it.
-    found = FindChildWithText(found, kChain[i].className, title);
+    found = FindChildWithText(found, kChain[i].className, *title);
     if (!found) return nullptr;
   }
   return found;
@@ -95,24 +116,36 @@ bool SendTextToBox(const std::string& text, HWND box) {
   // The caret goes to the byte length: never short of the text's end, whether the box
   // counts positions in bytes or characters; the end beyond the text is clamped to it.
   auto start = static_cast<WPARAM>(text.size());
-  if (!SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))) return false;
-  SendMessageA(box, EM_SETSEL, start, static_cast<LPARAM>(start + 1));
+  LRESULT answer = 0;
+  if (!Send(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), answer) || !answer) return false;
+  Send(box, EM_SETSEL, start, static_cast<LPARAM>(start + 1), answer);
   return true;
 }
 
 ExitCode Main(std::wstring_view commandLine) {
-  std::string text = ToAnsi(CommandText(commandLine));
+  const std::wstring_view text = CommandText(commandLine);
   if (text.empty()) return kNothing;
 
-  std::string title = ToAnsi(kWaitingTitle);
-  HWND waiting = FindWindowA(nullptr, title.c_str());
+  std::optional<std::string> title = ToAnsi(kWaitingTitle);
+  HWND waiting = title ? FindWindowA(nullptr, title->c_str()) : nullptr;
   if (!waiting) {
     if (!IsWebAddress(text)) return kNothing;
+    // The wide call: the shell gets exactly the address, whatever the code page holds.
+    const std::wstring address(text);
     auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, "open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32 ? kDone : kNothing;
   }
-  return SendTextToBox(text, FindTargetBox(waiting)) ? kDone : kNothing;
+  // The box holds code-page text: a character it cannot hold would arrive as "?", a
+  // different text, so such a text is not handed over at all.
+  std::optional<std::string> bytes = ToAnsi(text);
+  if (!bytes) return kNothing;
+  // The waiting window belongs to another program that may have stopped answering:
+  // the messages go from a worker, waited for at most kHandOffLimitMs.
+  std::optional<bool> delivered = RunBounded(
+      [bytes = std::move(*bytes), waiting] { return SendTextToBox(bytes, FindTargetBox(waiting)); },
+      kHandOffLimitMs);
+  return delivered.value_or(false) ? kDone : kNothing;
 }
 
 }  // namespace keyrelay

@@ -31,7 +31,8 @@ constexpr HRESULT kTypeMismatch = static_cast<HRESULT>(0x800A000DL);
 class AliwangwangSDK {
  public:
   // The chat page served by browser server window `hwnd`: its address, CR LF, then the
-  // inner HTML of its document element. No document gives a bare CR LF.
+  // inner HTML of its document element. No document (none read within a second) gives
+  // a bare CR LF.
   std::wstring GetIeStr(long hwnd);
 
   // Ids of all running processes whose executable file is `name` + ".exe" (the name
@@ -52,8 +53,9 @@ class AliwangwangSDK {
   long GetGzthwnd(long hwnd, long& richEditWnd, long& tabHostWnd, long& browserWnd);
 
   // The buyer's name read from the chat page under chat window `hwnd`; empty when the
-  // page address carries none, the earlier name when the walk meets no visible page.
-  // Fails with kTypeMismatch when the name's escapes are not hexadecimal.
+  // page address carries none (or the page gave no address within a second), the
+  // earlier name when the walk meets no visible page. Fails with kTypeMismatch when the
+  // name's escapes are not hexadecimal, and the name is empty from then on.
   std::wstring GetUserName(long hwnd);
 };
 

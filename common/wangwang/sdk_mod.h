@@ -6,6 +6,7 @@
 #include <oaidl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,23 @@ void GetChatHandles(HWND chat, long& richEditWnd, long& tabHostWnd, long& browse
 void ScanChatUser(HWND window);
 std::u16string GetChatUserName(HWND chat);
 
-// The chat page's document object served by browser server window `window`, or
-// nothing when the window gives none within a second.
-win::ComPtr<IDispatch> GetHtmlDocument(HWND window);
+// How long each call a chat page read waits on the page's process may take: the
+// document request, and each call into the document after it.
+constexpr DWORD kPageLimitMs = 1000;
+
+// What a chat page gave: its address and, when asked for, the inner HTML of its
+// document element.
+struct ChatPage {
+  std::u16string address;
+  std::u16string html;
+};
+
+// Reads the page served by browser server window `window` on a worker thread (see
+// bounded_call.h), the document obtained and used only there. Nothing when the window
+// gives no document, a call into it is cut off after kPageLimitMs, or too many earlier
+// reads are still outstanding. A failure the document reported is thrown as
+// win::ComError.
+std::optional<ChatPage> ReadChatPage(HWND window, bool withHtml);
 
 // Address, CR LF, inner HTML of the document element.
 std::u16string GetPageText(HWND browser);

@@ -26,6 +26,7 @@ ChildProcess::ChildProcess(const std::wstring& commandLine, bool captureOutput)
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   win::Handle childOutput;
+  win::Handle childInput;
   if (captureOutput) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
@@ -36,10 +37,17 @@ ChildProcess::ChildProcess(const std::wstring& commandLine, bool captureOutput)
     output_.reset(read);
     childOutput.reset(write);
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    if (!CreatePipe(&read, &write, &inherit, 0)) {
+      ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
+      return;
+    }
+    childInput.reset(read);
+    input_.reset(write);
+    SetHandleInformation(write, HANDLE_FLAG_INHERIT, 0);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write;
-    startup.hStdError = write;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = childOutput.get();
+    startup.hStdError = childOutput.get();
+    startup.hStdInput = childInput.get();
   }
   std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
   line.push_back(L'\0');
@@ -80,6 +88,13 @@ bool ChildProcess::ReadLine(std::string& line) {
     }
     pending_.append(buffer, read);
   }
+}
+
+void ChildProcess::WriteLine(const std::string& line) {
+  std::string text = line + "\n";
+  DWORD written = 0;
+  if (!input_ || !WriteFile(input_.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+    ADD_FAILURE() << "cannot write to the process's input";
 }
 
 DWORD ChildProcess::WaitAll() {

@@ -16,7 +16,8 @@ std::wstring WindowsPath(const char* unixPath);
 class ChildProcess {
  public:
   // Starts `commandLine` as given (the program's name first); with `captureOutput` its
-  // standard output goes to a pipe read by ReadLine. Fails the calling test on error.
+  // standard output goes to a pipe read by ReadLine and its standard input comes from
+  // a pipe written by WriteLine. Fails the calling test on error.
   ChildProcess(const std::wstring& commandLine, bool captureOutput);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -26,6 +27,8 @@ class ChildProcess {
   bool started() const { return process_ != nullptr; }
   // The next line of output without its line end; false at the end of the output.
   bool ReadLine(std::string& line);
+  // Writes `line` and a line end to the process's standard input.
+  void WriteLine(const std::string& line);
   // Waits for the process and everything it started to end; the process's exit code.
   DWORD WaitAll();
   // How many processes the job has held: the program plus all it started.
@@ -35,6 +38,7 @@ class ChildProcess {
   win::Handle job_;
   win::Handle process_;
   win::Handle output_;
+  win::Handle input_;
   std::string pending_;
 };
 

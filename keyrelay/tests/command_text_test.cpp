@@ -30,7 +30,7 @@ TEST(CommandText, IsEverythingAfterTheProgramNameUnchanged) {
   for (const Case& c : cases) {
     EXPECT_EQ(CommandText(c.commandLine), c.text)
         << "command line of " << c.commandLine.size() << " characters: "
-        << keyrelay::ToAnsi(c.commandLine);
+        << keyrelay::ToAnsi(c.commandLine).value_or("?");
   }
 }
 
@@ -45,6 +45,8 @@ TEST(IsWebAddress, OpensOnlyPlainHttpAndHttpsAddresses) {
       {L"HTTPS://Example.COM/", true},
       {L"hTtP://example.com/a b", true},
       {L"https://例子.中国/激活码", true},
+      // Judged as characters: one outside the code page is no reason to refuse.
+      {L"https://example.com/\U0001F600", true},
       {LR"(C:\Windows\System32\cmd.exe)", false},
       {L"cmd.exe /c calc", false},
       {L"file:///C:/Windows/System32/cmd.exe", false},
@@ -59,12 +61,40 @@ TEST(IsWebAddress, OpensOnlyPlainHttpAndHttpsAddresses) {
       {L"http://example.com/\r\nInjected: 1", false},
       {L"http://example.com/\tx", false},
       {L"http://example.com/\x7f", false},
+      {L"http://example.com/\x85next-line", false},
+      {L"http://example.com/\x9b", false},
       // A quote would end the browser command's quoted argument and start new ones.
       {LR"(http://example.com/" --disable-web-security ")", false},
       {L"", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsWebAddress(keyrelay::ToAnsi(c.text)), c.open) << keyrelay::ToAnsi(c.text);
+    EXPECT_EQ(IsWebAddress(c.text), c.open) << keyrelay::ToAnsi(c.text).value_or("(outside the code page)");
+  }
+}
+
+TEST(ToAnsi, RefusesTextTheCodePageCannotHold) {
+  struct Case {
+    std::wstring_view text;
+    const char* bytes;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {L"ABC-123", "ABC-123"},
+      {L"激活码", "\xBC\xA4\xBB\xEE\xC2\xEB"},
+      {L"what?", "what?"},
+      {L"\u00E9 \u0101", "\xA8\xA6 \xA8\xA1"},  // pinyin letters are in the code page
+      {L"", ""},
+      {L"https://example.com/\U0001F600", nullptr},
+      {L"key \u20A9", nullptr},  // the won sign: no GBK character, and no look-alike either
+      {L"Espa\u00F1a", nullptr},  // ñ has no code; a best fit would make it "n"
+      {L"\uD55C", nullptr},          // a Hangul syllable
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> bytes = keyrelay::ToAnsi(c.text);
+    if (c.bytes) {
+      EXPECT_EQ(bytes, std::optional<std::string>(c.bytes)) << c.bytes;
+    } else {
+      EXPECT_FALSE(bytes.has_value()) << "converted to " << bytes.value_or("");
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -50,9 +51,17 @@ struct BoxState {
   int window = -1;
   std::string className;
   unsigned selStart = 0, selEnd = 0;
-  std::string hex;   // the text in the system code page, "-" when empty
-  std::string text;  // the same text in UTF-8
+  std::string setSel;  // the last EM_SETSEL's arguments as sent, "none" without one
+  std::string hex;     // the text in the system code page, "-" when empty
+  std::string text;    // the same text in UTF-8
 };
+
+// The bytes of `text` in the system code page; the test's texts all fit it.
+std::string Ansi(std::wstring_view text) {
+  std::optional<std::string> bytes = keyrelay::ToAnsi(text);
+  EXPECT_TRUE(bytes.has_value()) << "a test text outside the code page";
+  return bytes.value_or("");
+}
 
 // The waiting-window stand-in, started with the given options and ready when built.
 class WaitingWindow {
@@ -71,6 +80,14 @@ class WaitingWindow {
 
   const std::vector<HWND>& windows() const { return windows_; }
 
+  // A command on the stand-in's input ("stall", "resume").
+  void Command(const std::string& command) { process_.WriteLine(command); }
+  // The stand-in's next line of output; empty at its end.
+  std::string NextLine() {
+    std::string line;
+    return process_.ReadLine(line) ? line : std::string();
+  }
+
   // Closes the windows and returns the boxes as they were then.
   std::vector<BoxState> Close() {
     std::vector<BoxState> boxes;
@@ -79,12 +96,13 @@ class WaitingWindow {
     std::string line;
     while (process_.ReadLine(line)) {
       BoxState box;
-      char className[64] = {}, hex[4096] = {};
+      char className[64] = {}, setSel[64] = {}, hex[4096] = {};
       int index = 0;
-      if (sscanf(line.c_str(), "box %d %d %63s sel=%u,%u bytes=%4095s", &box.window, &index, className,
-                 &box.selStart, &box.selEnd, hex) != 6)
+      if (sscanf(line.c_str(), "box %d %d %63s sel=%u,%u setsel=%63s bytes=%4095s", &box.window, &index,
+                 className, &box.selStart, &box.selEnd, setSel, hex) != 7)
         continue;
       box.className = className;
+      box.setSel = setSel;
       box.hex = hex;
       size_t text = line.find(" text=");
       if (text != std::string::npos) box.text = line.substr(text + 6);
@@ -105,12 +123,19 @@ class WaitingWindow {
 };
 
 // Holds the text `expected` (its bytes in the system code page); a box written to also
-// has the caret right after the text and nothing selected.
+// has the caret right after the text and nothing selected, and was asked for the
+// selection from the text's byte length (the box counts in bytes of the code page) to
+// one past it; a box not written to was never asked.
 void ExpectBox(const BoxState& box, std::wstring_view expected, bool written) {
-  EXPECT_EQ(box.hex, Hex(keyrelay::ToAnsi(expected))) << box.className << " holds " << box.text;
-  if (!written) return;
+  const std::string bytes = Ansi(expected);
+  EXPECT_EQ(box.hex, Hex(bytes)) << box.className << " holds " << box.text;
+  if (!written) {
+    EXPECT_EQ(box.setSel, "none") << box.className << ": a box not written to got a selection";
+    return;
+  }
   EXPECT_EQ(box.selStart, box.selEnd) << box.className << ": text selected";
   EXPECT_EQ(box.selEnd, expected.size()) << box.className << ": caret not at the end";
+  EXPECT_EQ(box.setSel, std::to_string(bytes.size()) + "," + std::to_string(bytes.size() + 1)) << box.className;
 }
 
 struct DeliveryCase {
@@ -129,6 +154,12 @@ TEST(KeyRelay, DeliversToTheWaitingWindowsBox) {
        L"--box ThunderTextBox=旧的内容", L" ABC-123", 0, {L"ABC-123"}, 0},
       {"Chinese text arrives as GBK with the caret after it",
        L"--box ThunderTextBox", L" 激活码 ABC-123", 0, {L"激活码 ABC-123"}, 0},
+      {"a text outside the code page leaves the box as it was",
+       L"--box ThunderTextBox=旧的内容", L" 激活码 \U0001F600", 1, {L"旧的内容"}},
+      {"a character the code page has only a look-alike for leaves the box as it was",
+       L"--box ThunderTextBox=旧的内容", L" Espa\u00F1a", 1, {L"旧的内容"}},
+      {"a Hangul syllable leaves the chain's empty box empty",
+       L"--box ThunderRT6TextBox", L" \uD55C", 1, {L""}},
       {"quotes and blanks arrive unchanged",
        L"--box ThunderTextBox", L" \t say \"hello  world\"  'x'  ", 0, {L"say \"hello  world\"  'x'  "}, 0},
       {"an unquoted program name ends at the first blank",
@@ -173,6 +204,52 @@ TEST(KeyRelay, WritesToTheFirstWaitingWindowTheSystemFinds) {
   std::vector<BoxState> boxes = waiting.Close();
   ASSERT_EQ(boxes.size(), 2u);
   for (const BoxState& box : boxes) ExpectBox(box, box.window == target ? L"KEY-2" : L"", box.window == target);
+}
+
+// Stops the stand-in's window thread and waits until it has.
+void Stall(WaitingWindow& waiting) {
+  waiting.Command("stall");
+  ASSERT_EQ(waiting.NextLine(), "stalled");
+}
+
+TEST(KeyRelay, GivesUpOnAWaitingWindowThatStopsAnswering) {
+  // The box's text, and for the chain the empty-box question, wait on the window.
+  const struct {
+    const char* name;
+    std::wstring standIn;
+    std::wstring before;
+  } cases[] = {
+      {"text box", L"--box ThunderTextBox=旧", L"旧"},
+      {"empty box at the end of the chain", L"--box ThunderRT6TextBox", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaitingWindow waiting(c.standIn);
+    Stall(waiting);
+    // The stand-in stays stalled until told: KeyRelay ends while it still is.
+    RelayRun run = RunKeyRelay(L" KEY-9");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(waiting.NextLine(), "pending") << "KeyRelay's message never reached the window";
+    waiting.Command("resume");
+    EXPECT_EQ(waiting.NextLine(), "resumed");
+    // Whether the text lands once the window recovers is the system's affair.
+    waiting.Close();
+  }
+}
+
+TEST(KeyRelay, DeliversToAWaitingWindowBusyForAWhile) {
+  WaitingWindow waiting(L"--box ThunderTextBox=旧");
+  Stall(waiting);
+  ChildProcess relay(Quoted(KeyRelayPath()) + L" 激活码 KEY-7", false);
+  ASSERT_EQ(waiting.NextLine(), "pending");
+  // Busy a while longer with KeyRelay's message waiting, then back.
+  Sleep(2000);
+  waiting.Command("resume");
+  EXPECT_EQ(waiting.NextLine(), "resumed");
+  EXPECT_EQ(relay.WaitAll(), 0u);
+  std::vector<BoxState> boxes = waiting.Close();
+  ASSERT_EQ(boxes.size(), 1u);
+  ExpectBox(boxes[0], L"激活码 KEY-7", true);
 }
 
 // Points the shell's open command for some URL schemes at the recorder while it lives,
@@ -276,6 +353,9 @@ TEST(KeyRelay, OpensOnlyWebAddressesWithTheShellWhenNoWaitingWindowIsOpen) {
   const Case cases[] = {
       {L"http://example.com/activate?key=ABC-123", 0, {"\"http://example.com/activate?key=ABC-123\""}},
       {L"HTTPS://example.com/激活码", 0, {win::ToUtf8(L"\"HTTPS://example.com/激活码\"")}},
+      // Opened as given, not as the code page's "?" stand-ins.
+      {L"https://example.com/\U0001F600?q=\uD55C", 0,
+       {win::ToUtf8(L"\"https://example.com/\U0001F600?q=\uD55C\"")}},
       {recorder, 1, {}},
       {L"C:\\windows\\system32\\notepad.exe", 1, {}},
       {L"file:///" + recorder, 1, {}},

@@ -19,7 +19,11 @@ void ApplyFlag(WindowSpec& shape, const std::wstring& flag, size_t lineNumber) {
   else if (flag == L"hung") shape.answer = Answer::Hung;
   else if (flag == L"zero") shape.answer = Answer::Zero;
   else if (flag == L"fail") shape.answer = Answer::Fail;
-  else if (flag.rfind(L"url=", 0) == 0) shape.url = flag.substr(4);
+  else if (flag == L"stall") shape.stall = true;
+  else if (flag.rfind(L"stall=", 0) == 0) {
+    shape.stall = true;
+    shape.stallName = flag.substr(6);
+  } else if (flag.rfind(L"url=", 0) == 0) shape.url = flag.substr(4);
   else if (flag.rfind(L"html=", 0) == 0) shape.html = flag.substr(5);
   else if (!flag.empty()) throw std::runtime_error("line " + std::to_string(lineNumber) + ": unknown flag");
 }

@@ -13,6 +13,9 @@
 //   hung         never answers the document request (blocks the program until it ends)
 //   zero         answers the document request with 0
 //   fail         answers the document request with a failure code
+//   stall        answers the document request, then stalls on the next call into the
+//                document (its thread handles nothing) until told "release"
+//   stall=NAME   the same, on the first call that asks for the property NAME
 // Every "Internet Explorer_Server" window answers the document request.
 #include <string>
 #include <vector>
@@ -30,6 +33,8 @@ struct WindowSpec {
   std::wstring url;
   std::wstring html;
   Answer answer = Answer::Document;
+  bool stall = false;
+  std::wstring stallName;  // empty: the first call of any kind
 };
 
 // Throws std::runtime_error naming the line for a line it cannot read.

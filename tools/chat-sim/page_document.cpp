@@ -32,7 +32,10 @@ struct Property {
 template <typename Interface>
 class PropertyObject : public Interface {
  public:
+  explicit PropertyObject(CallWatcher watcher) : watcher_(std::move(watcher)) {}
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    Watch(L"");
     if (!out) return E_POINTER;
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDispatch || Answers(iid)) {
@@ -58,6 +61,7 @@ class PropertyObject : public Interface {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    Watch(names && count > 0 && names[0] ? names[0] : L"");
     if (!names || !ids || count == 0) return E_INVALIDARG;
     HRESULT result = S_OK;
     for (UINT i = 0; i < count; ++i) {
@@ -72,6 +76,7 @@ class PropertyObject : public Interface {
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                    EXCEPINFO*, UINT*) override {
+    Watch(L"");
     if (!(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
     if (params && params->cArgs != 0) return DISP_E_BADPARAMCOUNT;
     if (!result) return S_OK;
@@ -91,13 +96,21 @@ class PropertyObject : public Interface {
     return result->bstrVal ? S_OK : E_OUTOFMEMORY;
   }
 
+  const CallWatcher& watcher() const { return watcher_; }
+
  private:
+  void Watch(const wchar_t* name) {
+    if (watcher_) watcher_(name);
+  }
+
   std::atomic<ULONG> references_{1};
+  CallWatcher watcher_;
 };
 
 class Element final : public PropertyObject<IDispatch> {
  public:
-  explicit Element(std::wstring innerHtml) : innerHtml_(std::move(innerHtml)) {}
+  Element(std::wstring innerHtml, CallWatcher watcher)
+      : PropertyObject(std::move(watcher)), innerHtml_(std::move(innerHtml)) {}
 
  private:
   std::span<const Property> Properties() const override {
@@ -112,7 +125,8 @@ class Element final : public PropertyObject<IDispatch> {
 
 class Document final : public PropertyObject<HtmlDocumentShape> {
  public:
-  Document(std::wstring url, std::wstring innerHtml) : url_(std::move(url)), innerHtml_(std::move(innerHtml)) {}
+  Document(std::wstring url, std::wstring innerHtml, CallWatcher watcher)
+      : PropertyObject(std::move(watcher)), url_(std::move(url)), innerHtml_(std::move(innerHtml)) {}
   HRESULT STDMETHODCALLTYPE get_Script(IDispatch** script) override {
     if (script) *script = nullptr;
     return E_NOTIMPL;
@@ -128,7 +142,7 @@ class Document final : public PropertyObject<HtmlDocumentShape> {
     if (id == 1) return Text(url_, result);
     if (id != 2) return DISP_E_MEMBERNOTFOUND;
     result->vt = VT_DISPATCH;
-    result->pdispVal = new Element(innerHtml_);  // the caller owns the one reference
+    result->pdispVal = new Element(innerHtml_, watcher());  // the caller owns the one reference
     return S_OK;
   }
   std::wstring url_;
@@ -139,8 +153,8 @@ class Document final : public PropertyObject<HtmlDocumentShape> {
 
 }  // namespace
 
-win::ComPtr<IDispatch> MakePageDocument(std::wstring url, std::wstring innerHtml) {
-  return win::ComPtr<IDispatch>::Adopt(new Document(std::move(url), std::move(innerHtml)));
+win::ComPtr<IDispatch> MakePageDocument(std::wstring url, std::wstring innerHtml, CallWatcher watcher) {
+  return win::ComPtr<IDispatch>::Adopt(new Document(std::move(url), std::move(innerHtml), std::move(watcher)));
 }
 
 }  // namespace chatsim

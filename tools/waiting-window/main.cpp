@@ -9,15 +9,23 @@
 // Output lines (UTF-8):
 //   window W HWND                         handle in hexadecimal
 //   ready
-//   box W I CLASS sel=START,END bytes=HEX text=TEXT
-// where HEX is the box's text in the system code page ("-" when empty).
+//   box W I CLASS sel=START,END setsel=WPARAM,LPARAM bytes=HEX text=TEXT
+// where HEX is the box's text in the system code page ("-" when empty) and setsel the
+// arguments of the last EM_SETSEL the box received, as sent ("none" when it got none).
+//
+// Standard input stands in for a window that stops answering: "stall" (or "stall MS")
+// makes the windows' thread stop handling messages until "resume", the end of the
+// input or MS milliseconds; it prints "stalled" when it stops, "pending" once a message
+// sent to it is waiting, and "resumed" when it handles messages again.
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "handle.h"
 #include "waiting_options.h"
 
 namespace {
@@ -27,11 +35,19 @@ struct BoxWindow {
   int index;
   std::wstring className;
   HWND hwnd;
+  bool selected = false;  // an EM_SETSEL arrived; its arguments follow
+  WPARAM selWParam = 0;
+  LPARAM selLParam = 0;
 };
 
 std::vector<BoxWindow> g_boxes;
 WNDPROC g_editProc = nullptr;
 bool g_reported = false;
+
+// Posted to the windows' thread by the input reader: stop handling messages, for
+// wParam milliseconds (INFINITE: until resumed).
+constexpr UINT kStallMessage = WM_APP + 1;
+HANDLE g_resume = nullptr;  // set when the stall is to end; owned by Run
 
 void WriteOut(const std::string& line) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -79,14 +95,77 @@ void Report() {
     bytes.resize(static_cast<size_t>(GetWindowTextA(box.hwnd, bytes.data(), static_cast<int>(bytes.size()))));
     DWORD start = 0, end = 0;
     SendMessageA(box.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    std::string setSel = box.selected ? std::to_string(static_cast<long long>(box.selWParam)) + "," +
+                                            std::to_string(static_cast<long long>(box.selLParam))
+                                      : "none";
     WriteOut("box " + std::to_string(box.window) + " " + std::to_string(box.index) + " " +
              Convert(CP_UTF8, box.className) + " sel=" + std::to_string(start) + "," +
-             std::to_string(end) + " bytes=" + Hex(bytes) + " text=" + Convert(CP_UTF8, FromAnsi(bytes)));
+             std::to_string(end) + " setsel=" + setSel + " bytes=" + Hex(bytes) +
+             " text=" + Convert(CP_UTF8, FromAnsi(bytes)));
   }
 }
 
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == EM_SETSEL) {
+    // Kept as sent: the edit control would clamp them to the text.
+    for (BoxWindow& box : g_boxes) {
+      if (box.hwnd != hwnd) continue;
+      box.selected = true;
+      box.selWParam = wParam;
+      box.selLParam = lParam;
+    }
+  }
   return CallWindowProcA(g_editProc, hwnd, message, wParam, lParam);
+}
+
+// The windows' thread handles no message until resumed or `milliseconds` pass. A
+// message sent to a window meanwhile is noticed (not handled) and reported once.
+void Stall(DWORD milliseconds) {
+  WriteOut("stalled");
+  const DWORD began = GetTickCount();
+  bool reported = false;
+  for (;;) {
+    DWORD passed = GetTickCount() - began;
+    if (milliseconds != INFINITE && passed >= milliseconds) break;
+    DWORD left = milliseconds == INFINITE ? INFINITE : milliseconds - passed;
+    DWORD woke = reported ? WaitForSingleObject(g_resume, left)
+                          : MsgWaitForMultipleObjects(1, &g_resume, FALSE, left, QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0 + 1 && !reported) {
+      WriteOut("pending");
+      reported = true;
+      continue;
+    }
+    break;
+  }
+  WriteOut("resumed");
+}
+
+// Reads commands from standard input; its end resumes a stall for good.
+DWORD WINAPI ReadCommands(void* windowThread) {
+  const auto thread = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(windowThread));
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  std::string pending;
+  char buffer[256];
+  DWORD got = 0;
+  while (in && in != INVALID_HANDLE_VALUE && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    pending.append(buffer, got);
+    size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line == "resume") {
+        SetEvent(g_resume);
+      } else if (line.rfind("stall", 0) == 0) {
+        DWORD milliseconds = line.size() > 6 ? static_cast<DWORD>(std::strtoul(line.c_str() + 6, nullptr, 10))
+                                             : INFINITE;
+        ResetEvent(g_resume);
+        PostThreadMessageW(thread, kStallMessage, milliseconds, 0);
+      }
+    }
+  }
+  SetEvent(g_resume);
+  return 0;
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,9 +249,19 @@ int Run() {
     wsprintfA(handle, "%lx", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(form)));
     WriteOut("window " + std::to_string(w) + " " + handle);
   }
+  win::Handle resume(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!resume) return 3;
+  g_resume = resume.get();
+  // Ends with the input or with the process.
+  win::Handle reader(CreateThread(nullptr, 0, ReadCommands,
+                                  reinterpret_cast<void*>(static_cast<UINT_PTR>(GetCurrentThreadId())), 0, nullptr));
   WriteOut("ready");
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!message.hwnd && message.message == kStallMessage) {
+      Stall(static_cast<DWORD>(message.wParam));
+      continue;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -111,15 +111,45 @@ std::vector<size_t> ChatSim::Asked() {
          ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
     pending_.append(buffer, got);
   }
+  TakeLines();
   std::vector<size_t> asked;
+  asked.swap(asked_);
+  return asked;
+}
+
+void ChatSim::TakeLines() {
   size_t end;
   while ((end = pending_.find('\n')) != std::string::npos) {
     std::string line = pending_.substr(0, end);
     std::erase(line, '\r');
     pending_.erase(0, end + 1);
-    if (line.rfind("asked ", 0) == 0) asked.push_back(std::stoul(line.substr(6)));
+    if (line.rfind("asked ", 0) == 0) {
+      asked_.push_back(std::stoul(line.substr(6)));
+    } else {
+      said_.push_back(line);
+    }
   }
-  return asked;
+}
+
+void ChatSim::Tell(const std::string& command) {
+  const std::string line = command + "\n";
+  DWORD written = 0;
+  if (!WriteFile(input_.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr))
+    throw std::runtime_error("cannot write to chat-sim");
+}
+
+std::string ChatSim::NextLine() {
+  TakeLines();
+  char buffer[512];
+  DWORD got = 0;
+  while (said_.empty()) {
+    if (!ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) || got == 0) return {};
+    pending_.append(buffer, got);
+    TakeLines();
+  }
+  std::string line = said_.front();
+  said_.pop_front();
+  return line;
 }
 
 ChatSim::~ChatSim() {

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "aliwangwang_sdk.h"
+#include "bounded_call.h"
 #include "chat_sim_process.h"
 #include "com_error.h"
 #include "sdk_mod.h"
@@ -152,6 +156,7 @@ TEST_F(ChatWindowTest, GetUserNameReadsTheBuyerFromThePageAddress) {
       {"address without uid", Page(L"http://wb.example/c?t=1"), L"", {2}},
       {"uid as the last parameter", Page(L"http://wb.example/c?t=1&uid=cntaobao%C0%EE"), L"", {2}},
       {"default style sheet", Page(L"c.htm?cssname=default"), L"", {2}},
+      {"address without a uid marker", Page(L"about:blank"), L"", {2}},
       {"no browser keeps the earlier name", {L"Frame|chat", L" Pane|", L"  Static|x"}, L"earlier", {}},
       {"hidden browser skipped",
        {L"Frame|chat", L" Pane|", L"  Internet Explorer_Server||hidden|url=http://a/?uid=cntaobaohid&", L"   Inner|",
@@ -199,11 +204,135 @@ TEST_F(ChatWindowTest, AHungPageGivesNoDocumentAndNoHang) {
   ChatSim sim({L"Frame|chat", L" Internet Explorer_Server||hung|url=http://a/?uid=cntaobaohung&"});
   SdkMod().ChatUserText = u"earlier";
   EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), L"");
-  EXPECT_FALSE(GetHtmlDocument(sim.Window(1)));
+  EXPECT_FALSE(ReadChatPage(sim.Window(1), true));
 }
 
-TEST_F(ChatWindowTest, BadEscapesInTheBuyerNameAreATypeMismatch) {
-  ChatSim sim(Page(L"http://a/?uid=cntaobao%G0&"));
+// Calls into a page's document after it was handed over, each stalling until told.
+TEST_F(ChatWindowTest, APageThatStallsAfterHandingOverItsDocumentGivesNoDocument) {
+  const struct {
+    const char* stall;
+    bool page;  // GetIeStr, else GetUserName
+  } cases[] = {
+      {"stall", false},  // the first call: asking the document for an interface
+      {"stall=URL", false},
+      {"stall=documentElement", true},
+      {"stall=innerHTML", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stall);
+    ChatSim sim({L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobaolate&|html=<p>x</p>|" +
+                                    std::wstring(c.stall, c.stall + strlen(c.stall))});
+    SdkMod().ChatUserText = u"earlier";
+    if (c.page) {
+      EXPECT_EQ(sdk_.GetIeStr(sim.Handle(1)), L"\r\n");
+    } else {
+      EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), L"");
+    }
+    // The page holds until released: the call above returned while it still held.
+    EXPECT_EQ(sim.NextLine(), "stalled 1");
+    sim.Tell("release");
+    EXPECT_EQ(sim.NextLine(), "released 1");
+    // The page answers again, and a reader is free for it.
+    if (c.page) {
+      EXPECT_EQ(sdk_.GetIeStr(sim.Handle(1)), L"http://a/?uid=cntaobaolate&\r\n<p>x</p>");
+    } else {
+      EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), L"late");
+    }
+  }
+}
+
+// Waits (bounded) until no page reader of earlier calls is left.
+void ExpectNoOutstandingReads() {
+  for (int i = 0; i < 600 && OutstandingCalls() > 0; ++i) Sleep(50);
+  ASSERT_EQ(OutstandingCalls(), 0) << "page readers of earlier calls still run";
+}
+
+TEST_F(ChatWindowTest, AChatWindowWhoseThreadSleepsGivesNoDocument) {
+  ChatSim sim({L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobaoawake&"});
+  sim.Tell("sleep");
+  ASSERT_EQ(sim.NextLine(), "asleep");
+  SdkMod().ChatUserText = u"earlier";
+  EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), L"");
+  EXPECT_EQ(sdk_.GetIeStr(sim.Handle(1)), L"\r\n");
+  // The window's thread slept until now: both calls returned while it did.
+  sim.Tell("wake");
+  EXPECT_EQ(sim.NextLine(), "awake");
+  ExpectNoOutstandingReads();
+  EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), L"awake");
+}
+
+TEST_F(ChatWindowTest, OnlyAFewPageReadersMayBeOutstanding) {
+  ExpectNoOutstandingReads();
+  // Each stalled page holds its reader inside a call into its document.
+  std::vector<std::unique_ptr<ChatSim>> stalled;
+  for (int i = 0; i < kMaxOutstandingCalls; ++i) {
+    stalled.push_back(std::make_unique<ChatSim>(std::vector<std::wstring>{
+        L"Frame|chat", L" Internet Explorer_Server||stall|url=http://a/?uid=cntaobaostalled&"}));
+    EXPECT_EQ(sdk_.GetIeStr(stalled.back()->Handle(1)), L"\r\n");
+    EXPECT_EQ(stalled.back()->NextLine(), "stalled 1");
+  }
+  EXPECT_EQ(OutstandingCalls(), kMaxOutstandingCalls);
+  // One more read is refused before it asks anything.
+  ChatSim free({L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobaofree&"});
+  EXPECT_EQ(sdk_.GetIeStr(free.Handle(1)), L"\r\n");
+  free.Tell("ping");
+  EXPECT_EQ(free.NextLine(), "pong");
+  EXPECT_TRUE(free.Asked().empty());
+  // Released, the readers finish on their own and make room again.
+  for (auto& sim : stalled) {
+    sim->Tell("release");
+    EXPECT_EQ(sim->NextLine(), "released 1");
+  }
+  ExpectNoOutstandingReads();
+  EXPECT_EQ(sdk_.GetIeStr(free.Handle(1)), L"http://a/?uid=cntaobaofree&\r\n");
+}
+
+// What another thread sends to a window of the calling thread while it waits for a
+// page is answered during the wait, as during a plain SendMessage: its sender is not
+// held until the call is over.
+bool g_inCall = false;
+int g_answeredInCall = -1;  // -1: not answered yet
+
+LRESULT CALLBACK Receiver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_APP) return DefWindowProcW(window, message, wParam, lParam);
+  g_answeredInCall = g_inCall ? 1 : 0;
+  return 1;
+}
+
+TEST_F(ChatWindowTest, WhileWaitingForAPageTheCallerAnswersMessagesSentToItsWindows) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = Receiver;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"WangwangTestReceiver";
+  RegisterClassW(&windowClass);
+  HWND receiver = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  windowClass.hInstance, nullptr);
+  ASSERT_TRUE(receiver);
+  ChatSim sim({L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobaox&"});
+  sim.Tell("sleep");
+  ASSERT_EQ(sim.NextLine(), "asleep");
+  g_answeredInCall = -1;
+  std::thread sender([receiver] { SendMessageW(receiver, WM_APP, 0, 0); });
+  // The message waits for this thread before the call starts.
+  for (int i = 0; i < 1000 && !(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE); ++i) Sleep(10);
+  g_inCall = true;
+  EXPECT_EQ(sdk_.GetUserName(sim.Handle(0)), L"");
+  g_inCall = false;
+  MSG message;
+  while (g_answeredInCall < 0) {
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    Sleep(10);
+  }
+  sender.join();
+  EXPECT_EQ(g_answeredInCall, 1) << "answered only after the call";
+  sim.Tell("wake");
+  EXPECT_EQ(sim.NextLine(), "awake");
+  DestroyWindow(receiver);
+}
+
+TEST_F(ChatWindowTest, BadEscapesInTheBuyerNameAreATypeMismatchAndLeaveNoName) {
+  ChatSim sim({L"Frame|chat", L" Internet Explorer_Server||url=http://a/?uid=cntaobao%G0&", L"Frame|no page"});
+  SdkMod().ChatUserText = u"earlier";
   try {
     sdk_.GetUserName(sim.Handle(0));
     ADD_FAILURE() << "no error";
@@ -211,6 +340,9 @@ TEST_F(ChatWindowTest, BadEscapesInTheBuyerNameAreATypeMismatch) {
     EXPECT_EQ(error.Code(), kTypeMismatch);
     EXPECT_EQ(error.Description(), L"类型不匹配");
   }
+  // A walk that meets no page gives the name kept from the last one: none, not the
+  // address that failed.
+  EXPECT_EQ(sdk_.GetUserName(sim.Handle(2)), L"");
 }
 
 TEST_F(ChatWindowTest, GetIeStrGivesAddressCrLfAndTheInnerHtml) {
