@@ -6,8 +6,9 @@
 namespace controls {
 
 void PictureHolder::SetPicture(PicturePtr picture) {
+  // The same picture again (the search icon on every key) keeps its enlargement.
+  if (picture != picture_) scaled_ = nullptr;
   picture_ = std::move(picture);
-  scaled_ = nullptr;
   if (window_) InvalidateRect(window_, nullptr, TRUE);
 }
 
