@@ -14,7 +14,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev
   g++-mingw-w64-i686 gcc-mingw-w64-i686 mingw-w64-tools
-  wine wine32:i386 xvfb xauth locales python3 fonts-wqy-microhei
+  wine wine32:i386 xvfb xauth x11-utils locales python3 fonts-wqy-microhei
   zbar-tools zxing-cpp-tools libqrencode-dev
   zlib1g-dev libz-mingw-w64-dev
   nsis

@@ -8,17 +8,24 @@ build=$(cd "$1" && pwd)
 export WINEPREFIX="$build/wineprefix" LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot --init >/dev/null 2>&1; wineserver -w; }
 wine regsvr32 /s "$(winepath -w "$build/webdesk/app/WebDesk.dll")"
+# PD_DPI: the tour on a screen of that resolution, with a prefix copy, Wine server and
+# X display of its own (tools/with-dpi.sh), its results in a folder named for it.
+wine=(wine)
+if [ -n "${PD_DPI:-}" ]; then
+  wine=(env PD_WINE_BUILD_DIR="$build" bash "$(dirname "$0")/with-dpi.sh" "$PD_DPI" --register "$build/webdesk/app/WebDesk.dll" wine)
+fi
 page="http://$PARCELDESK_SERVICE/pages/utf8.html"
 workbench=("$build/tools/workbench/workbench.exe" --progid LanvoIeApp.IeApp --account "shop:clerk" --size 900,600)
 
 if [ "${PD_TOUR:-}" != 1 ]; then
-  exec wine "${workbench[@]}" --call "$page"
+  export PD_DPI_DISPLAY=keep
+  exec "${wine[@]}" "${workbench[@]}" --call "$page"
 fi
 
-out="$build/tour-webdesk"
+out="$build/tour-webdesk${PD_DPI:+-dpi$PD_DPI}"
 mkdir -p "$out"
 shot() { winepath -w "$out/$1"; }
-wine "${workbench[@]}" --timings \
+"${wine[@]}" "${workbench[@]}" --timings \
   --shot "$(shot 01-loaded.png)" \
   --call "$page" --wait 500 --shot "$(shot 02-page-address.png)" \
   --drag-form 898,596:-60,-40 --shot "$(shot 03-edge-resized.png)" \

@@ -8,16 +8,23 @@ build=$(cd "$1" && pwd)
 export WINEPREFIX="$build/wineprefix" LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot --init >/dev/null 2>&1; wineserver -w; }
 wine regsvr32 /s "$(winepath -w "$build/parceldesk/app/ParcelDesk.dll")"
+# PD_DPI: the tour on a screen of that resolution, with a prefix copy, Wine server and
+# X display of its own (tools/with-dpi.sh), its results in a folder named for it.
+wine=(wine)
+if [ -n "${PD_DPI:-}" ]; then
+  wine=(env PD_WINE_BUILD_DIR="$build" bash "$(dirname "$0")/with-dpi.sh" "$PD_DPI" --register "$build/parceldesk/app/ParcelDesk.dll" wine)
+fi
 workbench=("$build/tools/workbench/workbench.exe" --progid LanvoAppExpressApp.AppExpressDelivery)
 
 if [ "${PD_TOUR:-}" != 1 ]; then
-  exec wine "${workbench[@]}"
+  export PD_DPI_DISPLAY=keep
+  exec "${wine[@]}" "${workbench[@]}"
 fi
 
-out="$build/tour"
+out="$build/tour${PD_DPI:+-dpi$PD_DPI}"
 mkdir -p "$out"
 shot() { winepath -w "$out/$1"; }
-wine "${workbench[@]}" --timings \
+"${wine[@]}" "${workbench[@]}" --timings \
   --shot "$(shot 01-loaded.png)" \
   --hover OrderSearchButton --shot "$(shot 01b-search-button-hover.png)" --leave \
   --focus OrderSearchText --shot "$(shot 02-focused.png)" \

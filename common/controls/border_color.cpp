@@ -6,6 +6,7 @@
 
 #include "boundary.h"
 #include "gdi.h"
+#include "twips.h"
 
 namespace controls {
 namespace {
@@ -23,11 +24,15 @@ std::vector<std::pair<HWND, WNDPROC>>& Originals() {
 void DrawFrame(HWND window) {
   RECT outer{};
   if (!GetWindowRect(window, &outer)) return;
-  const RECT frame{0, 0, outer.right - outer.left, outer.bottom - outer.top};
+  RECT frame{0, 0, outer.right - outer.left, outer.bottom - outer.top};
   win::WindowDc dc(window, true);
   if (!dc.Get()) return;
   win::Brush brush(CreateSolidBrush(g_borderColor));
-  FrameRect(dc.Get(), &frame, brush.get());
+  // One pixel at 96 dpi, as many as the screen has whole multiples of that.
+  for (int ring = 0; ring < LineWidth(); ++ring) {
+    FrameRect(dc.Get(), &frame, brush.get());
+    InflateRect(&frame, -1, -1);
+  }
 }
 
 WNDPROC OriginalProc(HWND window) {

@@ -146,6 +146,24 @@ void Control::Describe(JsonLine& line) const {
       .Text("text", Text())
       .Number("color", static_cast<double>(fore_));
   if (!toolTip_.empty()) line.Text("toolTip", toolTip_);
+  DescribePixels(window_, line);
+}
+
+void DescribePixels(HWND window, JsonLine& line) {
+  RECT outer{};
+  if (!window || !GetWindowRect(window, &outer)) return;
+  const POINT screen{outer.left, outer.top};
+  if (HWND parent = GetParent(window); parent && (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&outer), 2);
+  }
+  JsonLine pixels;
+  pixels.Number("left", outer.left)
+      .Number("top", outer.top)
+      .Number("width", outer.right - outer.left)
+      .Number("height", outer.bottom - outer.top)
+      .Number("screenLeft", screen.x)
+      .Number("screenTop", screen.y);
+  line.Object("pixels", pixels);
 }
 
 void Control::SetToolTipText(const std::wstring& text) {

@@ -129,6 +129,11 @@ class Control {
 // false when the message is not for a control of this module.
 bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// Adds `window`'s rectangle as the screen shows it: "pixels" with left and top in its
+// container's client area (the screen's for a window of its own), width, height and
+// the top left corner on the screen (screenLeft, screenTop).
+void DescribePixels(HWND window, JsonLine& line);
+
 // The kit's default control font, created once per module.
 HFONT DefaultFont();
 

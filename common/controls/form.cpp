@@ -135,6 +135,7 @@ std::wstring Form::Describe() const {
     GetWindowTextW(window_, caption, 256);
     self.Text("text", caption);
   }
+  DescribePixels(window_, self);
   DescribeForm(self);
   std::wstring lines = self.Str() + L"\n";
   for (const Control* control : controls_) {

@@ -1,7 +1,8 @@
 #pragma once
 // How a button skin is cut into frames: the skin holds the looks side by side, five
-// frames wide for a push button and ten for a toggle button, all one frame high. Sizes
-// go through the picture's HIMETRIC size, as an OLE picture reports it. Portable.
+// frames wide for a push button and ten for a toggle button, all one frame high. The
+// cut follows the bitmap's own pixels, so it is the same at every screen resolution.
+// Portable.
 namespace controls {
 
 struct FrameLayout {
@@ -10,13 +11,9 @@ struct FrameLayout {
   int count = 0;   // frames used: four per look set (normal, hover, pressed, disabled)
 };
 
-// A picture's size in HIMETRIC (0.01 mm) for its size in pixels at `dpi`, rounded to
-// the nearest unit as an OLE picture stores it.
-long HimetricFromPixels(int pixels, int dpi);
-
-// The frames of a skin `himetricWidth` x `himetricHeight` for button style `style`
-// (0 push button, 1 toggle button; any other style cuts like a toggle's ten-wide skin).
-FrameLayout CutLayout(long himetricWidth, long himetricHeight, int style);
+// The frames of a skin `pixelWidth` x `pixelHeight` for button style `style` (0 push
+// button, 1 toggle button; any other style cuts like a toggle's ten-wide skin).
+FrameLayout CutLayout(int pixelWidth, int pixelHeight, int style);
 
 // Frame on show for `state` (0 normal, 1 hover, 2 pressed, 3 disabled).
 int FrameIndex(int state, int style, bool value);

@@ -20,8 +20,9 @@ namespace {
 
 using Palette = win::GdiObject<HPALETTE>;
 
-// Skins are cut and sized at fifteen twips per pixel whatever the screen's resolution.
-constexpr float kSkinTwipsPerPixel = 15.0f;
+// Skins are drawn for 96 dpi: a skin pixel is fifteen twips whatever the screen's
+// resolution, and the button shows its frame enlarged to its size.
+constexpr float kSkinTwipsPerPixel = kPictureTwipsPerPixel;
 
 template <typename T>
 T ValueOr(const PropertyValue& value, T fallback) {
@@ -170,6 +171,8 @@ const wchar_t* ButtonClass() {
 struct IButton::Frame {
   PicturePtr picture;
   Palette palette;
+  // The picture resampled to the button's size, when that differs from the frame's.
+  PicturePtr scaled;
 };
 
 IButton::IButton(Form& form, HWND container, std::wstring name, const Placement& place, bool visible)
@@ -330,11 +333,7 @@ void IButton::CutFrames() {
   framesReady_ = false;
   layout_ = {};
   if (backPicture_ && surface_) {
-    const win::WindowDc screen(nullptr);
-    const int dpiX = GetDeviceCaps(screen.Get(), LOGPIXELSX);
-    const int dpiY = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-    layout_ = CutLayout(HimetricFromPixels(backPicture_->Width(), dpiX),
-                        HimetricFromPixels(backPicture_->Height(), dpiY), style_);
+    layout_ = CutLayout(backPicture_->Width(), backPicture_->Height(), style_);
     win::MemoryDc source(CreateCompatibleDC(surface_.get()));
     if (source && layout_.width > 0 && layout_.height > 0) {
       win::SelectGuard skin(source.get(), backPicture_->Handle());
@@ -427,7 +426,7 @@ void IButton::Paint(int state) {
   if (framesReady_ && index >= 0 && index < static_cast<int>(frames_.size())) {
     const PicturePtr& frame = frames_[static_cast<size_t>(index)].picture;
     if (backStyle_ != 0) {
-      frame->DrawStretched(dc, width, height);
+      FrameAtSize(index, width, height)->DrawStretched(dc, width, height);
     } else if (autoSize_) {
       maskPicture_ = frame;
       frame->DrawStretched(dc, width, height);
@@ -455,6 +454,19 @@ void IButton::Paint(int state) {
     TextOutW(dc, PixelsX(x), PixelsY(y), caption_.c_str(), static_cast<int>(caption_.size()));
   }
   InvalidateRect(window_, nullptr, FALSE);
+}
+
+const PicturePtr& IButton::FrameAtSize(int index, int width, int height) {
+  Frame& frame = frames_[static_cast<size_t>(index)];
+  if (frame.picture->Width() == width && frame.picture->Height() == height) return frame.picture;
+  // On a screen finer than the skin's 96 dpi the frame is enlarged smoothly, once per
+  // size, so the button shows its one look at the size of its window. A transparent
+  // button keeps the plain enlargement: blending would mix the see-through colour into
+  // the edges.
+  if (!frame.scaled || frame.scaled->Width() != width || frame.scaled->Height() != height) {
+    frame.scaled = frame.picture->Scaled(width, height);
+  }
+  return frame.scaled ? frame.scaled : frame.picture;
 }
 
 void IButton::ApplyMask() {

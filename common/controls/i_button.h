@@ -121,6 +121,7 @@ class IButton : public Control {
 
   void CutFrames();
   void Paint(int state);
+  const PicturePtr& FrameAtSize(int index, int width, int height);
   void PaintStateNow();
   void DrawFocus();
   void ResizeSurface();

@@ -26,18 +26,28 @@ void LoadGif::SetVisible(bool visible) {
 }
 
 void LoadGif::Move(float left, float top, float, float) {
-  // Whatever size a container asks for, the control keeps one frame's size.
+  // Whatever size a container asks for, the control keeps one frame's size: the
+  // strip's pixels are 96-dpi pixels, fifteen twips each.
   const int frameWidth = strip_->Width() / kBusyFrames;
-  Control::Move(left, top, TwipsX(frameWidth), TwipsY(strip_->Height()));
+  Control::Move(left, top, static_cast<float>(frameWidth) * kPictureTwipsPerPixel,
+                static_cast<float>(strip_->Height()) * kPictureTwipsPerPixel);
 }
 
 void LoadGif::PaintFrame(HDC dc, int frame) const {
   RECT client;
   GetClientRect(window_, &client);
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  if (frame < 0) return;
-  const int w = strip_->Width() / kBusyFrames;
-  strip_->Draw(dc, 0, 0, frame * w, 0, w, strip_->Height());
+  if (frame < 0 || client.right <= 0 || client.bottom <= 0) return;
+  const PicturePtr* strip = &strip_;
+  if (client.right * kBusyFrames != strip_->Width() || client.bottom != strip_->Height()) {
+    // Each frame enlarged to the control's size, once, smoothly.
+    if (!scaledStrip_ || scaledStrip_->Height() != client.bottom) {
+      scaledStrip_ = strip_->Scaled(client.right * kBusyFrames, client.bottom);
+    }
+    if (scaledStrip_) strip = &scaledStrip_;
+  }
+  const int w = (*strip)->Width() / kBusyFrames;
+  (*strip)->Draw(dc, 0, 0, frame * w, 0, w, (*strip)->Height());
 }
 
 void LoadGif::PaintNextFrame() {

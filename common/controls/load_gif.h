@@ -33,6 +33,7 @@ class LoadGif : public Control {
   void PaintFrame(HDC dc, int frame) const;
 
   PicturePtr strip_;
+  mutable PicturePtr scaledStrip_;  // the strip at the screen's resolution, made at first paint
   Timer timer_{40};
   bool gif_ = false;
   int frame_ = 0;

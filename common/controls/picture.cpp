@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "pixel_scaling.h"
+
 namespace controls {
 
 std::shared_ptr<const Picture> Picture::FromPixels(int width, int height,
@@ -48,6 +50,30 @@ void Picture::DrawStretched(HDC dc, int w, int h) const {
   const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
   StretchBlt(dc, 0, 0, w, h, source.get(), 0, 0, width_, height_, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
+}
+
+std::vector<std::uint32_t> Picture::Pixels() const {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  const win::WindowDc screen(nullptr);
+  if (pixels.empty() || !GetDIBits(screen.Get(), bitmap_.get(), 0, static_cast<UINT>(height_), pixels.data(),
+                                   &info, DIB_RGB_COLORS)) {
+    return {};
+  }
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+std::shared_ptr<const Picture> Picture::Scaled(int w, int h) const {
+  const std::vector<std::uint32_t> scaled = ScalePixels(Pixels(), width_, height_, w, h);
+  if (scaled.empty()) return nullptr;
+  return FromPixels(w, h, scaled);
 }
 
 }  // namespace controls

@@ -33,6 +33,11 @@ class Picture {
   // smoothing, so a QR Code's modules stay sharp.
   void DrawStretched(HDC dc, int w, int h) const;
 
+  // The picture's pixels as 0x00RRGGBB, rows top to bottom; empty when they cannot be read.
+  std::vector<std::uint32_t> Pixels() const;
+  // A smoothly resampled copy of w x h pixels (see pixel_scaling.h); null on failure.
+  std::shared_ptr<const Picture> Scaled(int w, int h) const;
+
  private:
   Picture(win::Bitmap bitmap, int width, int height)
       : bitmap_(std::move(bitmap)), width_(width), height_(height) {}

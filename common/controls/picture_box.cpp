@@ -1,10 +1,13 @@
 #include "picture_box.h"
 
 #include "panel_class.h"
+#include "twips.h"
 
 namespace controls {
 
 void PictureHolder::SetPicture(PicturePtr picture) {
+  // The same picture again (the search icon on every key) keeps its enlargement.
+  if (picture != picture_) scaled_ = nullptr;
   picture_ = std::move(picture);
   if (window_) InvalidateRect(window_, nullptr, TRUE);
 }
@@ -32,7 +35,14 @@ void PictureHolder::Paint() {
   if (picture_ && stretch_) {
     picture_->DrawStretched(dc, client.right, client.bottom);
   } else if (picture_) {
-    picture_->Draw(dc, 0, 0);
+    const int width = ScreenPixelsX(picture_->Width());
+    const int height = ScreenPixelsY(picture_->Height());
+    if (width == picture_->Width() && height == picture_->Height()) {
+      picture_->Draw(dc, 0, 0);
+    } else {
+      if (!scaled_) scaled_ = picture_->Scaled(width, height);
+      (scaled_ ? scaled_ : picture_)->DrawStretched(dc, width, height);
+    }
   }
 }
 

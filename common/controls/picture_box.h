@@ -1,6 +1,7 @@
 #pragma once
 // Picture box (a container that shows a picture at its top left) and image (a control
-// that only shows a picture).
+// that only shows a picture). Pictures are drawn for 96 dpi and shown at the size they
+// have there in twips, so they line up with the controls at every screen resolution.
 #include "control.h"
 #include "picture.h"
 
@@ -22,6 +23,7 @@ class PictureHolder : public Control {
  private:
   void Paint();
   PicturePtr picture_;
+  PicturePtr scaled_;  // picture_ at the screen's resolution, when that is not 96 dpi
   bool stretch_ = false;
 };
 

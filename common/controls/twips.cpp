@@ -39,4 +39,8 @@ int PixelsY(float twips) { return static_cast<int>(std::lround(twips / TwipsPerP
 float TwipsX(int pixels) { return static_cast<float>(pixels) * TwipsPerPixelX(); }
 float TwipsY(int pixels) { return static_cast<float>(pixels) * TwipsPerPixelY(); }
 
+int ScreenPixelsX(int picturePixels) { return PixelsX(static_cast<float>(picturePixels) * kPictureTwipsPerPixel); }
+int ScreenPixelsY(int picturePixels) { return PixelsY(static_cast<float>(picturePixels) * kPictureTwipsPerPixel); }
+int LineWidth() { return Dpi().y >= 96 ? Dpi().y / 96 : 1; }
+
 }  // namespace controls

@@ -13,7 +13,7 @@ struct Step {
 
 struct Options {
   std::wstring progId;
-  int width = 722;   // client size in pixels: the form's design size at 96 dpi
+  int width = 722;   // client size in 96-dpi pixels: the form's design size
   int height = 519;
   bool timings = false;  // report durations on stderr
   // LoadMod's account name and chat window (found by its title); a given account also

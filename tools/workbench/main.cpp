@@ -22,6 +22,7 @@
 #include "host_window.h"
 #include "plugin.h"
 #include "stall_probe.h"
+#include "twips.h"
 #include "steps.h"
 #include "json_line.h"
 #include "text_convert.h"
@@ -66,7 +67,10 @@ double Since(std::chrono::steady_clock::time_point start) {
 
 int Run(const Options& options) {
   OleSession ole;
-  HostWindow host(L"Workbench - " + options.progId, options.width, options.height);
+  // The size is given in 96-dpi pixels, like the forms' design sizes, so a host holds
+  // the same form at every screen resolution.
+  HostWindow host(L"Workbench - " + options.progId, controls::ScreenPixelsX(options.width),
+                  controls::ScreenPixelsY(options.height));
   if (!host.Hwnd()) throw std::runtime_error("cannot create the host window");
   Plugin plugin(options.progId);
   bool loaded = false;

@@ -13,6 +13,7 @@
 #include "json_line.h"
 #include "screenshot.h"
 #include "text_convert.h"
+#include "twips.h"
 
 namespace workbench {
 namespace {
@@ -37,6 +38,15 @@ POINT Centre(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
   return {client.right / 2, client.bottom / 2};
+}
+
+// Pointer places and distances are given in 96-dpi pixels, like the host's size, so a
+// script reaches the same place of a form at every screen resolution.
+LONG PixelsAcross(const std::wstring& text, const char* what) {
+  return controls::ScreenPixelsX(static_cast<int>(ParseNumber(text, what)));
+}
+LONG PixelsDown(const std::wstring& text, const char* what) {
+  return controls::ScreenPixelsY(static_cast<int>(ParseNumber(text, what)));
 }
 
 }  // namespace
@@ -301,7 +311,7 @@ void StepRunner::Drag(const std::wstring& target) {
   if (by.size() != 2) throw std::invalid_argument("--drag takes NAME:DX,DY");
   HWND window = Control(parts[0]);
   PointerDrag(window, Centre(window),
-              {static_cast<LONG>(ParseNumber(by[0], "--drag DX")), static_cast<LONG>(ParseNumber(by[1], "--drag DY"))});
+              {PixelsAcross(by[0], "--drag DX"), PixelsDown(by[1], "--drag DY")});
 }
 
 void StepRunner::DragForm(const std::wstring& target) {
@@ -312,8 +322,8 @@ void StepRunner::DragForm(const std::wstring& target) {
   const auto forms = controls::FindForms(host_.Hwnd());
   if (forms.empty()) throw std::runtime_error("no form is docked");
   PointerDrag(forms.front(),
-              {static_cast<LONG>(ParseNumber(at[0], "--drag-form X")), static_cast<LONG>(ParseNumber(at[1], "--drag-form Y"))},
-              {static_cast<LONG>(ParseNumber(by[0], "--drag-form DX")), static_cast<LONG>(ParseNumber(by[1], "--drag-form DY"))});
+              {PixelsAcross(at[0], "--drag-form X"), PixelsDown(at[1], "--drag-form Y")},
+              {PixelsAcross(by[0], "--drag-form DX"), PixelsDown(by[1], "--drag-form DY")});
 }
 
 void StepRunner::DoubleClickForm(const std::wstring& target) {
@@ -321,8 +331,8 @@ void StepRunner::DoubleClickForm(const std::wstring& target) {
   if (at.size() != 2) throw std::invalid_argument("--dblclick-form takes X,Y");
   const auto forms = controls::FindForms(host_.Hwnd());
   if (forms.empty()) throw std::runtime_error("no form is docked");
-  const LPARAM point = Point(static_cast<int>(ParseNumber(at[0], "--dblclick-form X")),
-                             static_cast<int>(ParseNumber(at[1], "--dblclick-form Y")));
+  const LPARAM point = Point(static_cast<int>(PixelsAcross(at[0], "--dblclick-form X")),
+                             static_cast<int>(PixelsDown(at[1], "--dblclick-form Y")));
   PostMessageW(forms.front(), WM_LBUTTONDOWN, MK_LBUTTON, point);
   PostMessageW(forms.front(), WM_LBUTTONUP, 0, point);
   PostMessageW(forms.front(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);

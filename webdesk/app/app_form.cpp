@@ -270,7 +270,7 @@ void AppForm::Paint() {
   const HDC dc = paint.Get();
   RECT client{};
   GetClientRect(Hwnd(), &client);
-  const win::Pen pen(CreatePen(PS_SOLID, 1, kFrameColour));
+  const win::Pen pen(CreatePen(PS_SOLID, controls::LineWidth(), kFrameColour));
   {
     const win::SelectGuard selectPen(dc, pen.get());
     const int w = client.right;
@@ -290,8 +290,10 @@ void AppForm::Paint() {
   const win::SelectGuard selectFont(dc, controls::DefaultFont());
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
-  // The title ends where the caption buttons begin.
-  RECT place{5, 6, PixelsX(picture3_.Left()), 50};
+  // The title ends where the caption buttons begin; its place is given in 96-dpi
+  // pixels, like the font's size it is measured for.
+  RECT place{controls::ScreenPixelsX(5), controls::ScreenPixelsY(6), PixelsX(picture3_.Left()),
+             controls::ScreenPixelsY(50)};
   const std::string bytes = ansi::FromUtf16(win::U16(title_));
   DrawTextA(dc, bytes.data(), static_cast<int>(bytes.size()), &place, DT_SINGLELINE);
 }
@@ -344,15 +346,10 @@ void AppForm::ToggleMaximised() {
     savedTop_ = now.top;
     savedWidth_ = now.right - now.left;
     savedHeight_ = now.bottom - now.top;
-    // The work area of the form's monitor: with a taskbar at the bottom, everything
-    // above it.
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (GetMonitorInfoW(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor)) work = monitor.rcWork;
+    const RECT area = MaximisedArea();
     iButton1_.SetBackPicture(image1_.GetPicture());
     iButton1_.SetAccessibleName(L"还原");
-    Move(TwipsX(work.left), TwipsY(work.top), TwipsX(work.right - work.left), TwipsY(work.bottom - work.top));
+    Move(TwipsX(area.left), TwipsY(area.top), TwipsX(area.right - area.left), TwipsY(area.bottom - area.top));
     maximised_ = true;
   } else {
     maximised_ = false;
@@ -361,6 +358,25 @@ void AppForm::ToggleMaximised() {
     Move(static_cast<float>(savedLeft_), static_cast<float>(savedTop_), static_cast<float>(savedWidth_),
          static_cast<float>(savedHeight_));
   }
+}
+
+RECT AppForm::MaximisedArea() const {
+  // Docked, the form fills its host's client area from its origin: the screen's size
+  // would reach past a smaller host and hide the restore button, and the work area's
+  // origin would shift it inside the host by the width of a taskbar on the left or top.
+  const HWND parent = GetParent(Hwnd());
+  if (parent && (GetWindowLongPtrW(Hwnd(), GWL_STYLE) & WS_CHILD)) {
+    RECT client{};
+    GetClientRect(parent, &client);
+    return client;
+  }
+  // On its own, the work area of its monitor (screen coordinates, origin included):
+  // everything but the taskbar, wherever that lies.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (GetMonitorInfoW(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor)) work = monitor.rcWork;
+  return work;
 }
 
 void AppForm::Form_DblClick() { ToggleMaximised(); }

@@ -66,6 +66,8 @@ class AppForm : public controls::Form {
   void Form_MouseMove(int button, float x, float y);
   void ApplyCursorRule(float x, float y);
   void StartWindowDrag();
+  // Where a maximised form goes, in its container's pixels.
+  RECT MaximisedArea() const;
   void ToggleMaximised();
   void SetSizeTwips(float width, float height);
   void Paint();

@@ -7,11 +7,13 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -489,6 +491,70 @@ TEST(FormWithTheRealControl, KeysReachTheControlAndItGoesBeforeItsWindows) {
   EXPECT_FALSE(KeyHookInstalled());
   SetBrowserFactory({});
   OleUninitialize();
+}
+
+// The work area the test's display was given (PD_WORKAREA "x,y,w,h", as passed to
+// tools/with-dpi.sh --workarea), or the whole screen when it has no taskbar.
+RECT ExpectedWorkArea() {
+  char text[64] = {};
+  const DWORD length = GetEnvironmentVariableA("PD_WORKAREA", text, sizeof text);
+  int x = 0, y = 0, w = 0, h = 0;
+  if (length > 0 && length < sizeof text && std::sscanf(text, "%d,%d,%d,%d", &x, &y, &w, &h) == 4) {
+    return {x, y, x + w, y + h};
+  }
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// A window's rectangle in its parent's client area (the screen's for a window of its own).
+RECT PlaceOf(HWND window) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  if (HWND parent = GetParent(window); parent && (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+  }
+  return place;
+}
+
+void ExpectRect(const RECT& got, const RECT& want) {
+  EXPECT_EQ(got.left, want.left);
+  EXPECT_EQ(got.top, want.top);
+  EXPECT_EQ(got.right, want.right);
+  EXPECT_EQ(got.bottom, want.bottom);
+}
+
+TEST_F(FormWithDouble, MaximisedOnItsOwnTheFormFillsItsMonitorsWorkAreaOriginIncluded) {
+  const RECT work = ExpectedWorkArea();
+  // The display's taskbar is what Wine reports; the form must follow it.
+  RECT reported{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &reported, 0));
+  ExpectRect(reported, work);
+  form->Move(controls::TwipsX(300), controls::TwipsY(200), 12000, 9000);
+  const RECT before = PlaceOf(form->Hwnd());
+  ClickOn(Named(L"iButton1"));
+  ExpectRect(PlaceOf(form->Hwnd()), work);
+  ClickOn(Named(L"iButton1"));
+  ExpectRect(PlaceOf(form->Hwnd()), before);
+}
+
+TEST_F(FormWithDouble, MaximisedInItsHostTheFormFillsTheHostsClientAreaFromItsOrigin) {
+  // A host smaller than the screen, away from the screen's corner.
+  std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> host(
+      CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 150, 120,
+                      controls::ScreenPixelsX(600), controls::ScreenPixelsY(420), nullptr, nullptr, nullptr,
+                      nullptr),
+      &DestroyWindow);
+  ASSERT_TRUE(host);
+  form->Dock(host.get());
+  form->Move(0, 0, 6000, 4500);
+  const RECT before = PlaceOf(form->Hwnd());
+  RECT client{};
+  GetClientRect(host.get(), &client);
+  ClickOn(Named(L"iButton1"));
+  ExpectRect(PlaceOf(form->Hwnd()), client);
+  ClickOn(Named(L"iButton1"));
+  ExpectRect(PlaceOf(form->Hwnd()), before);
+  // The form goes before its host.
+  UnloadAppForm();
 }
 
 }  // namespace

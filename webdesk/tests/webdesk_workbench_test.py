@@ -2,9 +2,15 @@
 """WebDesk through its registered server and workbench.exe under Wine, with the real
 browser control against the service stand-in: the account folder and the name
 LoadMod hands back, Loadie and Enter reaching the stand-in, the address after a
-download, the caption buttons, dragging, edge resizing, maximising and unloading."""
+download, the caption buttons, dragging, edge resizing, maximising and unloading.
+
+Run under tools/with-dpi.sh (PD_DPI set), further arguments name the tests to run: the
+layout and the drawing hold at any screen resolution, the pointer steps are given in
+96-dpi pixels."""
 import json
+import math
 import os
+import tempfile
 import subprocess
 import sys
 import unittest
@@ -13,12 +19,20 @@ import urllib.request
 PROGID = "LanvoIeApp.IeApp"
 HOME = "https://www.taobao.com/"
 SERVICE = os.environ.get("PARCELDESK_SERVICE", "")
-# The workbench's client area is 722 x 519 pixels: 10830 x 7785 twips.
+# The workbench's client area is 722 x 519 pixels at 96 dpi: 10830 x 7785 twips.
 WIDTH, HEIGHT = 10830, 7785
 
 WORKBENCH = None
 WINE_RUN = None
 LIBRARY_FOLDER = None
+# The screen's resolution the tests run at (tools/with-dpi.sh sets it).
+DPI = int(os.environ.get("PD_DPI", "96"))
+
+
+def px(twips):
+    """Screen pixels for a length in twips, rounded as the forms kit rounds them."""
+    value = twips * DPI / 1440
+    return int(math.copysign(math.floor(abs(value) + 0.5), value))
 
 
 class Run:
@@ -37,13 +51,13 @@ class Run:
                 self.dumps[-1][item["name"]] = item
 
 
-def workbench(*steps, account=None, check=True, size=None):
-    command = ["bash", WINE_RUN, WORKBENCH, "--progid", PROGID]
+def workbench(*steps, account=None, check=True, size=None, wrapper=()):
+    command = [*wrapper, "bash", WINE_RUN, WORKBENCH, "--progid", PROGID]
     if size:
         command += ["--size", size]
     if account is not None:
         command += ["--account", account]
-    done = Run(subprocess.run(command + list(steps), capture_output=True, timeout=180))
+    done = Run(subprocess.run(command + list(steps), capture_output=True, timeout=300))
     if check and done.returncode != 0:
         raise AssertionError("workbench failed: " + done.stderr)
     return done
@@ -163,15 +177,36 @@ class Window(unittest.TestCase):
         self.assertEqual((form["maximised"], form["cursor"], form["iButton1Face"]),
                          (False, "default", "Image2"))
         self.assertEqual(dump["Text1"]["text"], HOME)
+        # The host's design size, to the screen's pixel: 10830 x 7785 twips at 96 dpi.
+        width, height = form["width"], form["height"]
+        self.assertLess(abs(width - WIDTH), 1440 / DPI)
+        self.assertLess(abs(height - HEIGHT), 1440 / DPI)
         # Caption strip ends at the close button and sits 75 twips from the right edge.
         self.assertEqual((dump["Picture3"]["width"], dump["Picture3"]["height"]), (1185, 330))
-        self.assertEqual(dump["Picture3"]["left"], WIDTH - 1185 - 75)
+        self.assertEqual(dump["Picture3"]["left"], width - 1185 - 75)
         self.assertEqual((dump["Picture1"]["left"], dump["Picture1"]["width"], dump["Picture1"]["height"]),
-                         (45, WIDTH - 90, HEIGHT - 870 - 45))
-        self.assertEqual(dump["Picture2"]["width"], WIDTH - 1140 - 240)
-        self.assertEqual(dump["Text1"]["width"], WIDTH - 1140 - 240 - 120)
+                         (45, width - 90, height - 870 - 45))
+        self.assertEqual(dump["Picture2"]["width"], width - 1140 - 240)
+        self.assertEqual(dump["Text1"]["width"], width - 1140 - 240 - 120)
         for face in ("Image1", "Image2"):
             self.assertEqual(dump[face]["picture"], {"width": 135, "height": 22})
+        # On the screen, at its resolution: each control where its twips put it.
+        design = {
+            "Picture3": (width - 1185 - 75, 15, 1185, 330),
+            "iButton3": (0, 0, 405, 330),
+            "iButton1": (390, 0, 405, 330),
+            "iButton2": (780, 0, 405, 330),
+            "iButton4": (60, 420, 405, 330),
+            "iButton5": (510, 420, 405, 330),
+            "Picture2": (1140, 450, width - 1140 - 240, 315),
+            "Text1": (120, 60, width - 1140 - 240 - 120, 195),
+            "Picture1": (45, 870, width - 90, height - 870 - 45),
+        }
+        for name, (left, top, width, height) in design.items():
+            with self.subTest(control=name):
+                got = dump[name]["pixels"]
+                self.assertEqual((got["left"], got["top"], got["width"], got["height"]),
+                                 (px(left), px(top), px(width), px(height)))
 
     def test_movemod_only_resizes(self):
         run = workbench("--drag", "Background:-20,10", "--move", "12000,9000", "--dump")
@@ -220,13 +255,10 @@ class Window(unittest.TestCase):
                         size="900,600")
         before, maximised, moved, dragged, restored, again = run.dumps
         self.assertEqual(rect(before), (-300, -150, 798 * 15, 9000))
-        # The work area of the screen (no taskbar here: the whole screen).
+        # Docked, maximised is the host's client area from its origin, not the screen.
         self.assertTrue(maximised["AppForm"]["maximised"])
         self.assertEqual(maximised["AppForm"]["iButton1Face"], "Image1")
-        self.assertEqual(rect(maximised)[:2], (0, 0))
-        # Without a taskbar the work area is the whole screen, not a form of height 0.
-        self.assertGreater(rect(maximised)[2], 13500)
-        self.assertGreater(rect(maximised)[3], 9000)
+        self.assertEqual(rect(maximised), (0, 0, 900 * 15, 600 * 15))
         # Mouse moves over a maximised form change nothing; the strip still drags.
         self.assertEqual(rect(moved), rect(maximised))
         self.assertEqual(rect(dragged), (-150, -150) + rect(maximised)[2:])
@@ -245,6 +277,47 @@ class Window(unittest.TestCase):
         self.assertEqual(run.dumps[1]["Text1"]["text"], HOME)
 
 
+class Drawing(unittest.TestCase):
+    """The form at this resolution against its 96-dpi drawing (PD_DPI other than 96)."""
+
+    def shots(self, *steps):
+        """(dump, shot) here and at 96 dpi after the same steps."""
+        if DPI == 96:
+            self.skipTest("96 dpi is the reference drawing")
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(WINE_RUN)), "workbench", "testing"))
+        import screen_compare
+        reference_run = ["bash", os.path.join(os.path.dirname(os.path.abspath(WINE_RUN)), "with-dpi.sh"), "96"]
+        for dll in filter(None, os.environ.get("PD_DPI_REGISTER", "").split(os.pathsep)):
+            reference_run += ["--register", dll]
+        with tempfile.TemporaryDirectory() as folder:
+            def take(wrapper, name):
+                path = os.path.join(folder, name)
+                run = workbench(*steps, "--shot", "Z:" + path.replace("/", "\\"), "--dump", wrapper=wrapper)
+                return run.dumps[-1], screen_compare.read_png(path)
+            return screen_compare, take((), "here.png"), take(reference_run, "96.png")
+
+    def test_the_form_is_its_96_dpi_drawing_enlarged(self):
+        compare, (dump, shot), (reference_dump, reference) = self.shots("--leave", "--wait", "300")
+        form, reference_form = dump["AppForm"]["pixels"], reference_dump["AppForm"]["pixels"]
+        shot = shot.crop(form["screenLeft"], form["screenTop"], form["width"], form["height"])
+        reference = reference.crop(reference_form["screenLeft"], reference_form["screenTop"],
+                                   reference_form["width"], reference_form["height"])
+        enlarged, original = compare.unmatched_share(reference, shot, DPI / 96)
+        self.assertLess(enlarged, 0.0015)
+        self.assertLess(original, 0.0015)
+        # Every caption button shows one look: its 96-dpi frame, enlarged smoothly.
+        for name in ("iButton1", "iButton2", "iButton3", "iButton4", "iButton5"):
+            with self.subTest(button=name):
+                here, there = dump[name]["pixels"], reference_dump[name]["pixels"]
+                got = shot.crop(here["screenLeft"] - form["screenLeft"], here["screenTop"] - form["screenTop"],
+                                here["width"], here["height"])
+                frame = reference.crop(there["screenLeft"] - reference_form["screenLeft"],
+                                       there["screenTop"] - reference_form["screenTop"],
+                                       there["width"], there["height"])
+                self.assertLessEqual(
+                    compare.largest_difference(got, compare.scale(frame, here["width"], here["height"])), 24)
+
+
 if __name__ == "__main__":
     WORKBENCH, WINE_RUN, LIBRARY_FOLDER = sys.argv[1], sys.argv[2], sys.argv[3]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

@@ -20,6 +20,7 @@
 #include "i_button.h"
 #include "json_line.h"
 #include "more_line_tooltip.h"
+#include "pixel_scaling.h"
 #include "property_bag.h"
 #include "variant.h"
 
@@ -156,7 +157,7 @@ HWND ButtonTest::stage = nullptr;
 
 using Log = std::vector<std::wstring>;
 
-TEST(FrameLayout, CutsFiveOrTenFramesThroughHimetric) {
+TEST(FrameLayout, CutsFiveOrTenFramesByTheSkinsPixels) {
   struct Case {
     int width, height, style;
     FrameLayout expected;
@@ -167,15 +168,35 @@ TEST(FrameLayout, CutsFiveOrTenFramesThroughHimetric) {
       {1000, 40, -1, {100, 40, 4}},  // nor a negative count
       {503, 17, 0, {101, 17, 4}},    // 100.6 rounds up
       {4, 1, 0, {1, 1, 4}},
+      {135, 22, 0, {27, 22, 4}},  // a caption button's face, at every screen resolution
   };
   for (const Case& c : cases) {
-    const FrameLayout got = CutLayout(HimetricFromPixels(c.width, 96), HimetricFromPixels(c.height, 96), c.style);
+    const FrameLayout got = CutLayout(c.width, c.height, c.style);
     EXPECT_EQ(got.width, c.expected.width) << c.width << " style " << c.style;
     EXPECT_EQ(got.height, c.expected.height) << c.width << " style " << c.style;
     EXPECT_EQ(got.count, c.expected.count) << c.width << " style " << c.style;
   }
-  EXPECT_EQ(HimetricFromPixels(500, 96), 13229);
-  EXPECT_EQ(HimetricFromPixels(40, 96), 1058);
+}
+
+TEST(PixelScaling, EnlargesByAreaAveragingAndKeepsWholePixels) {
+  constexpr std::uint32_t B = 0x000000, W = 0xFFFFFF;
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> pixels;
+    int width, height, toWidth, toHeight;
+    std::vector<std::uint32_t> expected;
+  } cases[] = {
+      {"same size", {B, W, W, B}, 2, 2, 2, 2, {B, W, W, B}},
+      {"twice: every pixel a 2 x 2 block", {B, W}, 2, 1, 4, 1, {B, B, W, W}},
+      // 1.5 times: the middle pixel covers half of each, the edge stays at its place.
+      {"one and a half", {B, W}, 2, 1, 3, 1, {B, 0x808080, W}},
+      {"half: the mean of each pair", {B, W, 0xFF0000, 0xFF0000}, 4, 1, 2, 1, {0x808080, 0xFF0000}},
+      {"each channel apart", {0x102030}, 1, 1, 2, 2, {0x102030, 0x102030, 0x102030, 0x102030}},
+      {"mismatched pixels", {B, W, W}, 2, 2, 3, 3, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScalePixels(c.pixels, c.width, c.height, c.toWidth, c.toHeight), c.expected) << c.what;
+  }
 }
 
 TEST(FrameLayout, StateAndFrameFollowPointerButtonAndValue) {
@@ -227,6 +248,24 @@ TEST_F(ButtonTest, WithoutAutoSizeTheFrameIsStretchedOverTheControl) {
   EXPECT_EQ(client.right, 80);
   button.cMouseAction(1, true);
   EXPECT_EQ(Shown(button, 79, 29), AsColorRef(kFrameColours[1]));
+}
+
+TEST_F(ButtonTest, AButtonLargerThanItsFrameShowsTheFrameSmoothlyEnlarged) {
+  // Five frames of three pixels, dark-light-dark, on a button of 80 x 30 pixels: the
+  // edges fall inside screen pixels, which blend what they cover.
+  const std::vector<std::uint32_t> frame = {0x000000, 0xFFFFFF, 0x000000};
+  std::vector<std::uint32_t> skin;
+  for (int i = 0; i < 5; ++i) skin.insert(skin.end(), frame.begin(), frame.end());
+  MemoryPropertyBag design({{L"BackPicture", Picture::FromPixels(15, 1, skin)}, {L"AutoSize", false}});
+  IButton button(form, form.Hwnd(), L"iButton1", {600, 600, 1200, 450}, true);
+  button.ReadProperties(design);
+  UpdateWindow(button.Hwnd());
+  button.cMouseAction(0, true);
+  const std::vector<std::uint32_t> expected = ScalePixels(frame, 3, 1, 80, 30);
+  for (int x = 0; x < 80; ++x) {
+    const std::uint32_t want = expected[static_cast<size_t>(x)];
+    EXPECT_EQ(Shown(button, x, 15), AsColorRef(want)) << "x " << x;
+  }
 }
 
 TEST_F(ButtonTest, NoSkinDrawsOnlyTheCaptionAndPressedMovesItOnePixel) {

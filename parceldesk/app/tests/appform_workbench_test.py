@@ -2,11 +2,16 @@
 """The main form driven through workbench.exe, as a person and a host drive it: the
 dispatch of Enter, the search box's prompt and icons, the layout, unload and reload.
 Each scenario runs in one workbench process; --unload --load between cases gives each
-a freshly loaded form."""
+a freshly loaded form.
+
+Run under tools/with-dpi.sh (PD_DPI set), the layout and drawing checks hold the form
+to that screen resolution: further arguments name the test classes to run."""
 import json
+import math
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 PROGID = "LanvoAppExpressApp.AppExpressDelivery"
@@ -16,14 +21,45 @@ GREY = 0x808080
 
 WORKBENCH = None
 WINE_RUN = None
+# The screen's resolution the tests run at (tools/with-dpi.sh sets it).
+DPI = int(os.environ.get("PD_DPI", "96"))
 
 
-def run_workbench(*steps, size=None):
+def px(twips, dpi=None):
+    """Screen pixels for a length in twips, rounded as the forms kit rounds them."""
+    value = twips * (dpi or DPI) / 1440
+    return int(math.copysign(math.floor(abs(value) + 0.5), value))
+
+
+def tools_dir():
+    return os.path.dirname(os.path.abspath(WINE_RUN))
+
+
+def screen_compare():
+    sys.path.insert(0, os.path.join(tools_dir(), "workbench", "testing"))
+    import screen_compare as module
+    return module
+
+
+def run_at_96_dpi(*steps, size=None):
+    """run_workbench on a 96-dpi screen of its own, the reference drawing; the servers
+    this run registered (PD_DPI_REGISTER) are registered there too."""
+    command = ["bash", os.path.join(tools_dir(), "with-dpi.sh"), "96"]
+    for dll in filter(None, os.environ.get("PD_DPI_REGISTER", "").split(os.pathsep)):
+        command += ["--register", dll]
+    return run_workbench(*steps, size=size, wrapper=command)
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def run_workbench(*steps, size=None, wrapper=()):
     """Runs the workbench with the steps; returns one dict per --dump, by control name."""
-    command = ["bash", WINE_RUN, WORKBENCH, "--progid", PROGID]
+    command = [*wrapper, "bash", WINE_RUN, WORKBENCH, "--progid", PROGID]
     if size:
         command += ["--size", size]
-    done = subprocess.run(command + list(steps), capture_output=True, timeout=120)
+    done = subprocess.run(command + list(steps), capture_output=True, timeout=300)
     if done.returncode != 0:
         raise AssertionError("workbench failed: " + done.stderr.decode("utf-8", "replace"))
     dumps = []
@@ -175,9 +211,58 @@ class Layout(unittest.TestCase):
         self.assertEqual(moved["List1"]["top"], 840)
         self.assertEqual(moved["OrderSearchPanel"]["width"], 7980)
 
+    def test_controls_take_their_design_places_in_pixels(self):
+        # With an address typed the icon, the clear button, the list and the card show.
+        (dump,) = run_workbench("--focus", "OrderSearchText", "--type", "上海", "--dump")
+        design = {  # left, top, width, height in twips, in the control's container
+            "OrderSearchPanel": (30, 30, 7980, 420),
+            "Picture4": (60, 75, 765, 255),
+            "OrderSearchText": (870, 120, 6675, 255),
+            "TextClear": (7350, 60, 300, 300),
+            "OrderSearchButton": (7590, 30, 360, 360),
+            "LoadGif": (7710, 120, 240, 240),
+            "List1": (-15, 840, 2670, 3450),
+            "Picture2": (2640, 840, 5400, 3450),
+            "Text4": (45, 1200, 3795, 795),
+            "RichTextBox1": (45, 2040, 5325, 1515),
+            "RichTextBox2": (15, 825, 8055, dump["AppForm"]["height"] - 840 + 15),
+        }
+        for name, (left, top, width, height) in design.items():
+            with self.subTest(control=name):
+                got = dump[name]["pixels"]
+                self.assertEqual((got["left"], got["top"], got["width"], got["height"]),
+                                 (px(left), px(top), px(width), px(height)))
+        # The search button and the clear button lie inside the search bar's frame.
+        panel = dump["OrderSearchPanel"]["pixels"]
+        for name in ("OrderSearchButton", "TextClear", "OrderSearchText"):
+            got = dump[name]["pixels"]
+            self.assertLessEqual(got["left"] + got["width"], panel["width"], name)
+            self.assertLessEqual(got["top"] + got["height"], panel["height"], name)
+
     def test_too_small_a_form_keeps_the_last_layout(self):
         (dump,) = run_workbench("--move", "9000,6000", "--move", "9000,600", "--dump")
         self.assertEqual(dump["RichTextBox2"]["height"], 6000 - 840 + 15)
+
+
+class Drawing(unittest.TestCase):
+    def test_the_form_is_its_96_dpi_drawing_enlarged(self):
+        if DPI == 96:
+            self.skipTest("96 dpi is the reference drawing")
+        compare = screen_compare()
+        steps = ("--leave", "--focus", "OrderSearchText", "--type", "上海", "--wait", "300")
+        with tempfile.TemporaryDirectory() as folder:
+            here, there = os.path.join(folder, "here.png"), os.path.join(folder, "96.png")
+            (dump,) = run_workbench(*steps, "--shot", windows_path(here), "--dump")
+            (reference_dump,) = run_at_96_dpi(*steps, "--shot", windows_path(there), "--dump")
+            shot, reference = compare.read_png(here), compare.read_png(there)
+        # The form only: the host's own frame is the system's.
+        form, reference_form = dump["AppForm"]["pixels"], reference_dump["AppForm"]["pixels"]
+        shot = shot.crop(form["screenLeft"], form["screenTop"], form["width"], form["height"])
+        reference = reference.crop(reference_form["screenLeft"], reference_form["screenTop"],
+                                   reference_form["width"], reference_form["height"])
+        enlarged, original = compare.unmatched_share(reference, shot, DPI / 96)
+        self.assertLess(enlarged, 0.0015)
+        self.assertLess(original, 0.0015)
 
 
 class QrOptionLists(unittest.TestCase):
@@ -204,4 +289,4 @@ class QrOptionLists(unittest.TestCase):
 
 if __name__ == "__main__":
     WORKBENCH, WINE_RUN = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

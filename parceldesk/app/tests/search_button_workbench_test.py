@@ -130,6 +130,32 @@ class Skin(unittest.TestCase):
         self.assertEqual(count(looks["pressed"], HOVER_BACK), 0)
 
 
+    def test_each_look_is_its_96_dpi_frame_enlarged_to_the_button(self):
+        if workbench.DPI == 96:
+            self.skipTest("96 dpi shows the frames as cut")
+        compare = workbench.screen_compare()
+        names = ("normal", "hover", "pressed")
+
+        def take(run, folder):
+            shots = [workbench.windows_path(os.path.join(folder, name + ".png")) for name in names]
+            (dump,) = run("--leave", "--wait", "300", "--shot", shots[0], "--hover", BUTTON, "--shot", shots[1],
+                          "--press", BUTTON, "--shot", shots[2], "--release", "--leave", "--dump")
+            where = dump[BUTTON]["pixels"]
+            return [compare.read_png(os.path.join(folder, name + ".png")).crop(
+                where["screenLeft"], where["screenTop"], where["width"], where["height"]) for name in names]
+
+        with tempfile.TemporaryDirectory() as here, tempfile.TemporaryDirectory() as there:
+            looks = take(workbench.run_workbench, here)
+            frames = take(workbench.run_at_96_dpi, there)
+        for name, look, frame in zip(names, looks, frames):
+            with self.subTest(look=name):
+                # One look, smoothly enlarged: not parts of two frames, not blocks of
+                # repeated pixels.
+                self.assertEqual((look.width, look.height), (workbench.px(360), workbench.px(360)))
+                self.assertLessEqual(compare.largest_difference(look, compare.scale(frame, look.width, look.height)),
+                                     24)
+
+
 if __name__ == "__main__":
     workbench.WORKBENCH, workbench.WINE_RUN = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1])
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:])
