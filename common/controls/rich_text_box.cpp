@@ -26,7 +26,11 @@ RichTextBox::RichTextBox(Form& form, HWND container, std::wstring name, const Pl
     : Control(form, std::move(name), place, visible) {
   Create(RichEditClass(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
          WS_EX_CLIENTEDGE, container);
-  if (window_) SendMessageW(window_, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  if (!window_) return;
+  SendMessageW(window_, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  // Nobody undoes a result the form wrote: without an undo history, every text and
+  // colour change the box takes all day leaves nothing behind.
+  SendMessageW(window_, EM_SETUNDOLIMIT, 0, 0);
 }
 
 void RichTextBox::SetText(const std::wstring& text) {

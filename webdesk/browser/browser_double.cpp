@@ -6,13 +6,11 @@ namespace webdesk {
 
 BrowserDouble::BrowserDouble(HWND container) {
   // A plain child window stands where the control's window would.
-  window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, container, nullptr,
-                            nullptr, nullptr);
+  window_.reset(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, container, nullptr,
+                                nullptr, nullptr));
 }
 
-BrowserDouble::~BrowserDouble() {
-  if (window_ && IsWindow(window_)) DestroyWindow(window_);
-}
+BrowserDouble::~BrowserDouble() = default;
 
 void BrowserDouble::Move(const RECT& pixels) {
   placement = pixels;

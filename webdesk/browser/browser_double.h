@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browser.h"
+#include "window.h"
 
 namespace webdesk {
 
@@ -46,7 +47,7 @@ class BrowserDouble : public Browser {
 
  private:
   void Record(std::wstring call);
-  HWND window_ = nullptr;
+  win::Window window_;
 };
 
 }  // namespace webdesk
