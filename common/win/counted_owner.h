@@ -31,6 +31,7 @@ class CountedOwner {
 
   H get() const { return handle_; }
   explicit operator bool() const { return handle_ != H{}; }
+  friend bool operator==(const CountedOwner& owner, std::nullptr_t) { return owner.handle_ == H{}; }
 
   // Closes what is held and adopts `handle` (which may be the one held: it stays).
   void reset(H handle = H{}) {

@@ -20,7 +20,6 @@ WINE_RUN = None
 # to 83 KB a search) exceeds it.
 OBJECT_ALLOWANCE = 0
 MEMORY_ALLOWANCE = 2 * 1024 * 1024
-KINDS = ["gdi", "windows", "timers", "handles", "requests", "answers", "results"]
 
 
 class Soak(unittest.TestCase):
@@ -31,7 +30,7 @@ class Soak(unittest.TestCase):
 
     def assert_last_quarter_flat(self, samples, what):
         quarter = len(samples) * 3 // 4
-        for kind in KINDS:
+        for kind in soak.KINDS:
             grown = samples[-1][kind] - samples[quarter - 1][kind]
             self.assertLessEqual(grown, OBJECT_ALLOWANCE,
                                  "%s: %s grew by %d over the last quarter: %s"
@@ -43,7 +42,7 @@ class Soak(unittest.TestCase):
 
     def assert_back_to_start(self, start, unloaded, what):
         for index, counts in enumerate(unloaded):
-            for kind in KINDS:
+            for kind in soak.KINDS:
                 self.assertEqual(counts[kind], start[kind],
                                  "%s: after unload %d, %s is %d, not %d as after the first"
                                  % (what, index + 1, kind, counts[kind], start[kind]))
