@@ -4,8 +4,8 @@
 //   control_fill [COUNT] [--undo N] [--same]
 // fills the rich-text box COUNT times (1,000 by default) with a tracking history and
 // colours its keyword runs, then the list box and the drop-down list COUNT times with
-// 100 entries each. --undo N gives the rich-text box an undo history of N steps again
-// (the kit turns it off), to show what that history costs. --same fills the same text
+// 100 entries each. --undo N gives the rich-text box an undo limit of N in place of the
+// kit's one step, to show what that history costs. --same fills the same text
 // each time instead of a history that differs in its numbers.
 #include <windows.h>
 #include <psapi.h>
@@ -93,7 +93,11 @@ int main(int argc, char** argv) {
   FillForm form;
   form.Show();
   if (undo >= 0) SendMessageW(form.box.Hwnd(), EM_SETUNDOLIMIT, static_cast<WPARAM>(undo), 0);
-  std::printf("rich-text undo limit: %ld\n", undo >= 0 ? undo : 0L);
+  if (undo >= 0) {
+    std::printf("rich-text undo limit: %ld\n", undo);
+  } else {
+    std::printf("rich-text undo limit: the kit's\n");
+  }
   Measure("rich-text box: text", count, [&](int round) { form.box.SetText(History(same ? 0 : round)); });
   Measure("rich-text box: text and 40 red runs", count, [&](int round) {
     form.box.SetText(History(same ? 0 : round));
