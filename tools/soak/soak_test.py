@@ -16,8 +16,8 @@ WINE_RUN = None
 # Growth allowed over the last quarter of a run, after a warm-up. Live objects: none at
 # all. Memory: 2 MB over the last 100 searches, 20 KB a search; the allocator takes
 # memory from the system in steps of up to about 1.5 MB, so a smaller figure would
-# catch a step rather than a leak, while a leak of a search's results (the issue saw 28
-# to 83 KB a search) exceeds it.
+# catch a step rather than a leak, while keeping a search's answers, results or text
+# boxes' histories (tens of kilobytes a search) exceeds it.
 OBJECT_ALLOWANCE = 0
 MEMORY_ALLOWANCE = 2 * 1024 * 1024
 
