@@ -50,15 +50,20 @@ void FillException(EXCEPINFO* exception, const wchar_t* source, const Failure& f
 
 VARIANT* Arg(DISPPARAMS* params, UINT index) {
   VARIANT* arg = &params->rgvarg[params->cArgs - 1 - index];
-  while (arg->vt == (VT_VARIANT | VT_BYREF) && arg->pvarVal) arg = arg->pvarVal;
-  return arg;
+  if (arg->vt != (VT_VARIANT | VT_BYREF)) return arg;
+  // A reference to a variant leads to a value: one level, as automation allows. A
+  // reference to another reference (or to itself) is a malformed argument.
+  VARIANT* target = arg->pvarVal;
+  if (!target || target->vt == (VT_VARIANT | VT_BYREF)) return nullptr;
+  return target;
 }
 
-bool Missing(const VARIANT* arg) { return arg->vt == VT_ERROR && arg->scode == DISP_E_PARAMNOTFOUND; }
+bool Missing(const VARIANT* arg) { return arg && arg->vt == VT_ERROR && arg->scode == DISP_E_PARAMNOTFOUND; }
 
 HRESULT ArgAsLong(DISPPARAMS* params, UINT index, long& value, UINT* argError) {
+  VARIANT* arg = index < params->cArgs ? Arg(params, index) : nullptr;
   win::Variant converted;
-  const HRESULT hr = VariantChangeType(converted.Get(), Arg(params, index), 0, VT_I4);
+  const HRESULT hr = arg ? VariantChangeType(converted.Get(), arg, 0, VT_I4) : DISP_E_TYPEMISMATCH;
   if (FAILED(hr)) {
     if (argError) *argError = params->cArgs - 1 - index;
     return hr == DISP_E_OVERFLOW ? hr : DISP_E_TYPEMISMATCH;
@@ -72,8 +77,9 @@ HRESULT ArgAsText(DISPPARAMS* params, UINT index, std::wstring& value, UINT* arg
     value.clear();
     return S_OK;
   }
+  VARIANT* arg = Arg(params, index);
   win::Variant converted;
-  const HRESULT hr = VariantChangeType(converted.Get(), Arg(params, index), 0, VT_BSTR);
+  const HRESULT hr = arg ? VariantChangeType(converted.Get(), arg, 0, VT_BSTR) : DISP_E_TYPEMISMATCH;
   if (FAILED(hr)) {
     if (argError) *argError = params->cArgs - 1 - index;
     return DISP_E_TYPEMISMATCH;
@@ -99,6 +105,7 @@ void WriteBackText(DISPPARAMS* params, UINT index, const std::wstring& value) {
   }
   if (slot->vt == (VT_VARIANT | VT_BYREF) && slot->pvarVal) {
     VARIANT* target = Arg(params, index);
+    if (!target) return;
     if (target->vt == (VT_BSTR | VT_BYREF) && target->pbstrVal) {
       ReplaceText(target->pbstrVal, value);
     } else if (!(target->vt & VT_BYREF)) {

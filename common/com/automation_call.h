@@ -23,7 +23,8 @@ HRESULT Guarded(const std::function<void()>& member, REFGUID interfaceId, const 
 void FillException(EXCEPINFO* exception, const wchar_t* source, const Failure& failure);
 
 // Argument `index` in call order; a script's variable passed by reference (a reference
-// to a variant) is followed to its value.
+// to a variant) is followed one level to its value. Null when that reference is null or
+// leads to another reference: the callers fail such an argument as a type mismatch.
 VARIANT* Arg(DISPPARAMS* params, UINT index);
 bool Missing(const VARIANT* arg);
 HRESULT ArgAsLong(DISPPARAMS* params, UINT index, long& value, UINT* argError);

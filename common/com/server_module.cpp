@@ -14,9 +14,9 @@ void AddObject() { ++g_objects; }
 void RemoveObject() { --g_objects; }
 void LockServer(bool lock) { lock ? ++g_locks : --g_locks; }
 
-bool ServerIdle(bool formLoaded) {
+bool ServerIdle(bool formInUse) {
   // The form outlives the objects that loaded it; its windows need this library's code.
-  return g_objects == 0 && g_locks == 0 && !formLoaded;
+  return g_objects == 0 && g_locks == 0 && !formInUse;
 }
 
 HINSTANCE ModuleHandle() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }

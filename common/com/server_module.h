@@ -10,8 +10,9 @@ namespace com {
 void AddObject();
 void RemoveObject();
 void LockServer(bool lock);
-// True when no object, lock or loaded form (`formLoaded`) needs the library any more.
-bool ServerIdle(bool formLoaded);
+// True when no object, lock or form (`formInUse`: a loaded form, or objects its controls
+// handed to clients) needs the library any more.
+bool ServerIdle(bool formInUse);
 
 // The library's own handle and file path.
 HINSTANCE ModuleHandle();

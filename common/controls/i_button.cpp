@@ -510,7 +510,9 @@ void IButton::OnTick() {
     Raise(MouseOut);
     if (!watch.Alive()) return;
   }
-  cMouseAction(0, false);
+  // The pointer is away: the look is the normal one, or the disabled one on a button
+  // that is switched off.
+  cMouseAction(StateNowFor(), false);
 }
 
 void IButton::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -519,9 +521,10 @@ void IButton::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
   short shift = ShiftState(wParam);
   float x = TwipsX(GET_X_LPARAM(lParam));
   float y = TwipsY(GET_Y_LPARAM(lParam));
-  const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
-                    message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-  if (message == WM_LBUTTONDBLCLK) {
+  const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+  if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK) {
+    // The second press of any double click is a DBClick, not another MouseDown; only a
+    // left one shows the pressed look.
     Log(L"DBClick");
     Raise(DBClick);
     if (watch.Alive() && lastButton_ == 1) cMouseAction(2, false);
@@ -672,6 +675,16 @@ LRESULT IButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& han
       handled = true;
       OnKey(message, wParam);
       return 0;
+    case WM_GETOBJECT: {
+      // Screen readers and automation tools ask for the client area's object.
+      if (static_cast<LONG>(lParam) != OBJID_CLIENT) return Control::OnMessage(message, wParam, lParam, handled);
+      handled = true;
+      if (!accessible_) {
+        accessible_ = std::make_unique<AccessibleLink>(
+            window_, [this] { return Facts(); }, [this] { PressFromAccessibility(); });
+      }
+      return accessible_->Answer(wParam, lParam);
+    }
     case WM_SETFOCUS: {
       const Watch watch = MakeWatch();
       PaintStateNow();
@@ -688,6 +701,24 @@ LRESULT IButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& han
     default:
       return Control::OnMessage(message, wParam, lParam, handled);
   }
+}
+
+AccessibleFacts IButton::Facts() const {
+  AccessibleFacts facts;
+  facts.name = AccessibleName();
+  facts.pressed = state_ == 2 || (style_ == 1 && value_);
+  facts.unavailable = !enabled_;
+  facts.focused = window_ && GetFocus() == window_;
+  facts.hot = hover_;
+  return facts;
+}
+
+void IButton::PressFromAccessibility() {
+  if (!enabled_ || !Alive()) return;
+  if (style_ == 1) value_ = !value_;
+  PaintStateNow();
+  Log(L"Click");
+  Raise(Click);
 }
 
 void IButton::Describe(JsonLine& line) const {

@@ -11,10 +11,12 @@
 // out of the window: there the container shows through and clicks pass to it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "button_accessible.h"
 #include "control.h"
 #include "frame_layout.h"
 #include "picture.h"
@@ -68,6 +70,11 @@ class IButton : public Control {
   PicturePtr Image() const;
   // The picture whose non-mask-colour pixels make up a transparent button; may be null.
   const PicturePtr& MaskPicture() const { return maskPicture_; }
+
+  // The name screen readers and automation tools read: this when set (an icon button's
+  // name, given by its form), otherwise the caption.
+  void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
+  std::wstring AccessibleName() const { return accessibleName_.empty() ? caption_ : accessibleName_; }
 
   // Makes `action` (a state number) the current state and paints it, when it differs
   // from the current state or `completePaint` asks for a paint anyway.
@@ -128,6 +135,9 @@ class IButton : public Control {
   void OnKey(UINT message, WPARAM wParam);
   void Changed(const wchar_t* property);
   void Log(const wchar_t* event) const;
+  // What the accessible object reports, and its default action (a click, as Enter's).
+  AccessibleFacts Facts() const;
+  void PressFromAccessibility();
 
   PicturePtr backPicture_;
   bool enabled_ = true;
@@ -163,6 +173,9 @@ class IButton : public Control {
   long paints_ = 0;
   long ticks_ = 0;
   mutable std::vector<std::wstring> events_;
+  std::wstring accessibleName_;
+  // Made when a client first asks; disconnects the object when the button goes.
+  std::unique_ptr<AccessibleLink> accessible_;
 };
 
 }  // namespace controls

@@ -60,6 +60,8 @@ AppForm::AppForm()
     controls::MemoryPropertyBag design({{L"BackPicture", pictures::SearchButtonSkin()}});
     OrderSearchButton.ReadProperties(design);
   }
+  // The skin shows a magnifier only: screen readers and automation tools read this.
+  OrderSearchButton.SetAccessibleName(L"搜索");
   Image2.SetPicture(pictures::AddressIcon());
   Image3.SetPicture(pictures::WaybillIcon());
   OrderSearchText.SetForeColor(kGrey);

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "button_accessible.h"
 #include "class_factory.h"
 #include "express_delivery.h"
 #include "express_ids.h"
@@ -32,7 +33,11 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   return com::GetClassObject(clsid, parceldesk::kClassId, CreateExpressDelivery, iid, object);
 }
 
-STDAPI DllCanUnloadNow() { return com::ServerIdle(parceldesk::FormInstance::IsLoaded()) ? S_OK : S_FALSE; }
+STDAPI DllCanUnloadNow() {
+  // A screen reader may still hold a button's accessible object after the form went.
+  const bool inUse = parceldesk::FormInstance::IsLoaded() || controls::AccessibleObjectsHeld() > 0;
+  return com::ServerIdle(inUse) ? S_OK : S_FALSE;
+}
 
 STDAPI DllRegisterServer() { return com::RegisterServerResult(kServer); }
 

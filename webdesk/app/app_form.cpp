@@ -7,6 +7,7 @@
 
 #include "ansi_codepage.h"
 #include "button_faces.h"
+#include "com_error.h"
 #include "form_instance.h"
 #include "gdi.h"
 #include "ie_app_members.h"
@@ -120,6 +121,12 @@ AppForm::AppForm()
   iButton4_.SetBackPicture(ButtonFace(Face::Back));
   iButton5_.SetBackPicture(ButtonFace(Face::Forward));
   text1_.SetText(kHomePage);
+  // The caption buttons show icons only: screen readers and automation tools read these.
+  iButton3_.SetAccessibleName(L"最小化");
+  iButton1_.SetAccessibleName(L"最大化");
+  iButton2_.SetAccessibleName(L"关闭");
+  iButton4_.SetAccessibleName(L"后退");
+  iButton5_.SetAccessibleName(L"前进");
 
   background_.MouseDown = [this](int, float, float) { StartWindowDrag(); };
   background_.MouseMove = [this](int, float x, float y) { ApplyCursorRule(x, y); };
@@ -151,10 +158,12 @@ AppForm::AppForm()
     Skippable([&] { text1_.SetText(Limited(ie_->LocationUrl(), kMaxAddress)); });
   };
   ie_->NewWindow2 = [this](bool& cancel) { NewWindow2(cancel); };
+  keys_.emplace(*ie_);
 }
 
 AppForm::~AppForm() {
   // The browser goes before the windows it lives in.
+  keys_.reset();
   ie_.reset();
 }
 
@@ -169,12 +178,27 @@ void AppForm::Form_Load() {
 }
 
 void AppForm::Form_Unload() {
+  if (unloading_) return;
+  unloading_ = true;
+  // No handler of the form's controls runs from here on.
+  BeginClosing();
   Skippable([&] { toolTip_.Destroy(); });
-  Skippable([&] { ie_->Stop(); });
+  const controls::Watch watch = MakeWatch();
+  if (ie_) Skippable([&] { ie_->Stop(); });
+  if (!watch.Alive()) return;
   download_.reset();
+  keys_.reset();
+  // Released here, inside windows that still exist: destroying the browser deactivates
+  // and closes the control first. The form holds no browser from here on, so nothing
+  // reached while the control closes can use the one going.
+  std::unique_ptr<Browser> going = std::move(ie_);
+  going.reset();
 }
 
-void AppForm::Navigate(const std::wstring& address) { ie_->Navigate(address); }
+void AppForm::Navigate(const std::wstring& address) {
+  if (!ie_) throw win::ComError(E_FAIL, L"The form is unloading");
+  ie_->Navigate(address);
+}
 
 void AppForm::RestoreFromMinimised() {
   if (Minimized()) ShowWindow(Hwnd(), SW_RESTORE);
@@ -200,7 +224,10 @@ void AppForm::NewWindow2(bool& cancel) {
     haveHref = true;
   });
   if (!haveHref) return;  // a window a script asked for: only cancelled
+  const controls::Watch watch = MakeWatch();
   Skippable([&] { ie_->Navigate2(href); });
+  // The browser's events run inside Navigate2; one of them may have unloaded the form.
+  if (!watch.Alive() || Closing()) return;
   Skippable([&] { text1_.SetText(href); });
 }
 
@@ -212,7 +239,7 @@ void AppForm::Form_Resize() {
   Skippable([&] {
     picture1_.Move(45, picture1_.Top(), width - 90, height - picture1_.Top() - 45);
   });
-  Skippable([&] {
+  if (ie_) Skippable([&] {
     // The browser's own border lies outside its container and is not seen.
     const RECT place{PixelsX(-30), PixelsY(-30), PixelsX(-30) + PixelsX(picture1_.Width() + 60),
                      PixelsY(-30) + PixelsY(picture1_.Height() + 60)};
@@ -269,7 +296,10 @@ void AppForm::Paint() {
   DrawTextA(dc, bytes.data(), static_cast<int>(bytes.size()), &place, DT_SINGLELINE);
 }
 
-std::wstring AppForm::Title() { return Limited(ie_->DocumentTitle(), kMaxTitle); }
+std::wstring AppForm::Title() {
+  if (!ie_) throw win::ComError(E_FAIL, L"The form is unloading");
+  return Limited(ie_->DocumentTitle(), kMaxTitle);
+}
 
 std::wstring AppForm::Caption() const {
   if (!Hwnd()) return {};
@@ -321,11 +351,13 @@ void AppForm::ToggleMaximised() {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (GetMonitorInfoW(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor)) work = monitor.rcWork;
     iButton1_.SetBackPicture(image1_.GetPicture());
+    iButton1_.SetAccessibleName(L"还原");
     Move(TwipsX(work.left), TwipsY(work.top), TwipsX(work.right - work.left), TwipsY(work.bottom - work.top));
     maximised_ = true;
   } else {
     maximised_ = false;
     iButton1_.SetBackPicture(image2_.GetPicture());
+    iButton1_.SetAccessibleName(L"最大化");
     Move(static_cast<float>(savedLeft_), static_cast<float>(savedTop_), static_cast<float>(savedWidth_),
          static_cast<float>(savedHeight_));
   }

@@ -10,6 +10,7 @@
 #include "form.h"
 #include "form_rules.h"
 #include "i_button.h"
+#include "key_routing.h"
 #include "more_line_tooltip.h"
 #include "mouse_image.h"
 #include "outstanding_work.h"
@@ -31,13 +32,18 @@ class AppForm : public controls::Form {
   ~AppForm() override;
 
   void Form_Load();
-  // The unload steps (tooltip released, browser stopped); errors are skipped.
+  // The unload steps, errors skipped: the tooltip is released, the browser stopped,
+  // deactivated, closed and released, all before any window of the form is destroyed.
+  // The browser's events may run an unload of their own meanwhile: it finds this one
+  // in progress and leaves the rest to it.
   void Form_Unload();
+  bool Unloading() const { return unloading_; }
 
   const std::wstring& UserName() const { return userName_; }
   void SetUserName(std::wstring name) { userName_ = std::move(name); }
 
-  // The browser's Navigate; throws when the browser refuses.
+  // The browser's Navigate; throws when the browser refuses or is already released.
+  // Its events run inside and may unload the form: check a watch afterwards.
   void Navigate(const std::wstring& address);
   // Back to the normal window state when minimised.
   void RestoreFromMinimised();
@@ -92,8 +98,11 @@ class AppForm : public controls::Form {
   // A page download in progress counts as the module's outstanding work, so a host
   // driving the form can wait for the address box to settle.
   std::optional<win::OutstandingWorkScope> download_;
+  bool unloading_ = false;
   // Declared last, so it goes first: the control leaves before its container does.
   std::unique_ptr<Browser> ie_;
+  // Keys for the browser's windows reach it while it exists.
+  std::optional<KeyRouting> keys_;
 };
 
 }  // namespace webdesk

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "button_accessible.h"
 #include "class_factory.h"
 #include "form_instance.h"
 #include "ie_app.h"
@@ -30,7 +31,11 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   return com::GetClassObject(clsid, webdesk::kClassId, CreateIeApp, iid, object);
 }
 
-STDAPI DllCanUnloadNow() { return com::ServerIdle(webdesk::FormInstance::IsLoaded()) ? S_OK : S_FALSE; }
+STDAPI DllCanUnloadNow() {
+  // A screen reader may still hold a button's accessible object after the form went.
+  const bool inUse = webdesk::FormInstance::IsLoaded() || controls::AccessibleObjectsHeld() > 0;
+  return com::ServerIdle(inUse) ? S_OK : S_FALSE;
+}
 
 STDAPI DllRegisterServer() { return com::RegisterServerResult(kServer); }
 

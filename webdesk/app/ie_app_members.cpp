@@ -87,7 +87,11 @@ long StoredChatRichEdit() { return g_chatRichEdit; }
 namespace webdesk {
 
 void UnloadAppForm() {
-  if (AppForm* form = FormInstance::Peek()) form->Form_Unload();
+  AppForm* form = FormInstance::Peek();
+  // An unload asked for from inside the browser's events while the form unloads: the
+  // unload in progress finishes the job once those events return.
+  if (form && form->Unloading()) return;
+  if (form) form->Form_Unload();
   FormInstance::Unload();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // What the browser form needs of its web browser: navigation, history, the address
-// and the document's title and focused link, and three events. The real browser hosts
+// and the document's title and focused link, keys for its pages, and three events.
+// The control raises events inside Navigate, Navigate2 and Stop, and a handler may
+// unload the form (and release the browser) before the call returns. Destroying a
+// browser stops its events, deactivates and closes the control and releases it: the
+// owner does that before it destroys the windows the browser lives in. The real browser hosts
 // the platform's web browser control; tests use a double.
 #include <windows.h>
 
@@ -33,6 +37,9 @@ class Browser {
   // The href of the document's focused element; throws when there is no document or
   // the element has no href.
   virtual std::wstring ActiveElementHref() = 0;
+  // Offers a keyboard message for one of the browser's windows to the control's in-place
+  // object; S_OK when the control acted on it (the message must not be dispatched).
+  virtual HRESULT TranslateAccelerator(MSG& message) = 0;
 
   // Events, raised on the user-interface thread.
   std::function<void()> DownloadBegin;

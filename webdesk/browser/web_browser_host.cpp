@@ -159,6 +159,7 @@ class WebBrowserHost final : public Browser {
                        L"activating the web browser control");
     browser_ = object_.As<IWebBrowser2>(IID_IWebBrowser2);
     inPlace_ = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
+    active_ = object_.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
     if (!browser_ || !inPlace_) throw win::ComError(E_NOINTERFACE, L"the web browser control is incomplete");
     // The control's window: get_HWND fails for an embedded control.
     inPlace_->GetWindow(&window_);
@@ -169,6 +170,8 @@ class WebBrowserHost final : public Browser {
     }
   }
 
+  // Events stop first; then the control is deactivated in place, closed and released,
+  // while the windows it lives in still exist.
   ~WebBrowserHost() override {
     site_->Detach();
     if (point_) point_->Unadvise(cookie_);
@@ -190,23 +193,43 @@ class WebBrowserHost final : public Browser {
     win::ThrowIfFailed(browser_->put_Silent(silent ? VARIANT_TRUE : VARIANT_FALSE), L"Silent");
   }
 
+  // The control raises events inside these calls, and a handler may release this host
+  // before the call returns: each call holds the control itself and touches no member
+  // afterwards.
   void Navigate(const std::wstring& address) override {
+    const win::ComPtr<IWebBrowser2> browser = browser_;
     win::Bstr url(address);
     win::Variant none;
-    win::ThrowIfFailed(browser_->Navigate(url.Get(), none.Get(), none.Get(), none.Get(), none.Get()),
+    win::ThrowIfFailed(browser->Navigate(url.Get(), none.Get(), none.Get(), none.Get(), none.Get()),
                        L"Navigate");
   }
 
   void Navigate2(const std::wstring& address) override {
+    const win::ComPtr<IWebBrowser2> browser = browser_;
     win::Variant url = win::Variant::FromText(address);
     win::Variant none;
-    win::ThrowIfFailed(browser_->Navigate2(url.Get(), none.Get(), none.Get(), none.Get(), none.Get()),
+    win::ThrowIfFailed(browser->Navigate2(url.Get(), none.Get(), none.Get(), none.Get(), none.Get()),
                        L"Navigate2");
   }
 
-  void GoBack() override { win::ThrowIfFailed(browser_->GoBack(), L"GoBack"); }
-  void GoForward() override { win::ThrowIfFailed(browser_->GoForward(), L"GoForward"); }
-  void Stop() override { win::ThrowIfFailed(browser_->Stop(), L"Stop"); }
+  void GoBack() override {
+    const win::ComPtr<IWebBrowser2> browser = browser_;
+    win::ThrowIfFailed(browser->GoBack(), L"GoBack");
+  }
+  void GoForward() override {
+    const win::ComPtr<IWebBrowser2> browser = browser_;
+    win::ThrowIfFailed(browser->GoForward(), L"GoForward");
+  }
+  void Stop() override {
+    const win::ComPtr<IWebBrowser2> browser = browser_;
+    win::ThrowIfFailed(browser->Stop(), L"Stop");
+  }
+
+  HRESULT TranslateAccelerator(MSG& message) override {
+    if (!active_) return E_NOINTERFACE;
+    const win::ComPtr<IOleInPlaceActiveObject> active = active_;
+    return active->TranslateAccelerator(&message);
+  }
 
   std::wstring LocationUrl() override {
     win::Bstr url;
@@ -239,6 +262,7 @@ class WebBrowserHost final : public Browser {
   win::ComPtr<IOleObject> object_;
   win::ComPtr<IWebBrowser2> browser_;
   win::ComPtr<IOleInPlaceObject> inPlace_;
+  win::ComPtr<IOleInPlaceActiveObject> active_;
   win::ComPtr<IConnectionPoint> point_;
   DWORD cookie_ = 0;
 
@@ -246,7 +270,9 @@ class WebBrowserHost final : public Browser {
 };
 
 HRESULT Site::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
-  // Runs inside the control: nothing may escape, whatever the handler does.
+  // Runs inside the control: nothing may escape, whatever the handler does. A handler
+  // may release the host and with it this site: the site holds itself until it returns.
+  const win::ComPtr<Site> self(this);
   try {
     WebBrowserHost* host = host_;
     if (!host) return S_OK;

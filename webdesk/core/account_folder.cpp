@@ -16,15 +16,19 @@ bool IsForbiddenChar(char16_t c) {
 
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
-// CON, PRN, AUX, NUL, COM1..COM9 and LPT1..LPT9 name devices, also with an extension.
+// Names Windows opens as devices whatever folder they are in, also with an extension:
+// CON, PRN, AUX, NUL, the console's CONIN$ and CONOUT$, and COM and LPT followed by a
+// digit 0-9 or a superscript one, two or three.
 bool IsDeviceName(std::u16string_view name) {
   std::u16string stem(name.substr(0, name.find(u'.')));
   while (!stem.empty() && stem.back() == u' ') stem.pop_back();
   std::transform(stem.begin(), stem.end(), stem.begin(), Upper);
-  static constexpr std::array<std::u16string_view, 4> kPlain = {u"CON", u"PRN", u"AUX", u"NUL"};
+  static constexpr std::array<std::u16string_view, 6> kPlain = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$",
+                                                                u"CONOUT$"};
   if (std::find(kPlain.begin(), kPlain.end(), stem) != kPlain.end()) return true;
-  return stem.size() == 4 && (stem.starts_with(u"COM") || stem.starts_with(u"LPT")) &&
-         stem[3] >= u'1' && stem[3] <= u'9';
+  if (stem.size() != 4 || !(stem.starts_with(u"COM") || stem.starts_with(u"LPT"))) return false;
+  const char16_t port = stem[3];
+  return (port >= u'0' && port <= u'9') || port == u'\u00B9' || port == u'\u00B2' || port == u'\u00B3';
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // The browser form in-process with the browser double: what each browser event and
-// each control does, the address strip's double-click rule, the cursor rule and the
-// unload steps.
+// each control does, the address strip's double-click rule, the cursor rule, keys for
+// the browser's windows, unloads from inside the browser's calls and the unload steps;
+// and keys and the unload order with the platform's browser control.
 #include <windows.h>
 
+#include <oleacc.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,13 +17,60 @@
 
 #include "app_form.h"
 #include "browser_double.h"
+#include "com_ptr.h"
 #include "control_lookup.h"
 #include "form_instance.h"
+#include "ie_app_members.h"
+#include "key_routing.h"
 #include "outstanding_work.h"
+#include "web_browser_host.h"
 #include "twips.h"
+#include "variant.h"
 
 namespace webdesk {
 namespace {
+
+// Runs the queue as a host's message loop does.
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// A call from the host that arrives through the message queue, as the host's UnloadMod
+// or a click on the close button does while the form waits inside the browser.
+class HostCall {
+ public:
+  explicit HostCall(std::function<void()> call) : call_(std::move(call)) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = Proc;
+    cls.lpszClassName = L"WebDeskTestHostCall";
+    RegisterClassW(&cls);
+    window_ = CreateWindowExW(0, cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    PostMessageW(window_, WM_APP, 0, 0);
+  }
+  ~HostCall() { DestroyWindow(window_); }
+  HostCall(const HostCall&) = delete;
+  HostCall& operator=(const HostCall&) = delete;
+  bool Ran() const { return ran_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<HostCall*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_APP && self) {
+      self->ran_ = true;
+      self->call_();
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  std::function<void()> call_;
+  HWND window_ = nullptr;
+  bool ran_ = false;
+};
 
 class FormWithDouble : public ::testing::Test {
  protected:
@@ -200,6 +253,36 @@ TEST_F(FormWithDouble, MouseMovesSetTheCursorByTheEdgeZones) {
   EXPECT_EQ(form->Cursor(), EdgeMode::None);
 }
 
+TEST_F(FormWithDouble, TheIconButtonsHaveNamesForScreenReaders) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  const auto nameOf = [&](const wchar_t* control) {
+    win::ComPtr<IAccessible> accessible;
+    if (FAILED(AccessibleObjectFromWindow(Named(control), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          accessible.PutVoid()))) {
+      return std::wstring(L"(none)");
+    }
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    win::Bstr name;
+    accessible->get_accName(self, name.Put());
+    return name.Text();
+  };
+  struct Case {
+    const wchar_t* control;
+    const wchar_t* name;
+  } cases[] = {{L"iButton3", L"最小化"}, {L"iButton1", L"最大化"}, {L"iButton2", L"关闭"},
+               {L"iButton4", L"后退"},   {L"iButton5", L"前进"}};
+  for (const Case& c : cases) EXPECT_EQ(nameOf(c.control), c.name) << c.control;
+  form->Move(0, 0, 12000, 9000);
+  ClickOn(Named(L"iButton1"));
+  ASSERT_TRUE(form->Maximised());
+  EXPECT_EQ(nameOf(L"iButton1"), L"还原");
+  ClickOn(Named(L"iButton1"));
+  EXPECT_EQ(nameOf(L"iButton1"), L"最大化");
+  CoUninitialize();
+}
+
 TEST_F(FormWithDouble, UnloadStopsTheBrowserReleasesTheTipAndTheNextUseStartsFresh) {
   HWND tip = form->ToolTip().Hwnd();
   ASSERT_TRUE(IsWindow(tip));
@@ -214,15 +297,198 @@ TEST_F(FormWithDouble, UnloadStopsTheBrowserReleasesTheTipAndTheNextUseStartsFre
   HWND close = Named(L"iButton2");
   ClickOn(close);
   EXPECT_FALSE(FormInstance::IsLoaded());
-  EXPECT_EQ(journal, std::vector<std::wstring>{L"Stop"});
+  // Stopped and released while the form's windows were still there.
+  const std::vector<std::wstring> unloaded{L"Stop", L"Release"};
+  EXPECT_EQ(journal, unloaded);
   EXPECT_FALSE(IsWindow(tip));
   EXPECT_FALSE(IsWindow(close));
 
   form = &FormInstance::Get();
-  EXPECT_EQ(journal, std::vector<std::wstring>{L"Stop"});
+  EXPECT_EQ(journal, unloaded);
   EXPECT_EQ(browser->calls, std::vector<std::wstring>{L"Silent true"});
   EXPECT_EQ(Address(), kHomePage);
   EXPECT_FALSE(form->Maximised());
+}
+
+// A window standing for the page inside the browser's window, which counts the keys
+// the message loop dispatches to it.
+class PageWindow {
+ public:
+  explicit PageWindow(HWND browser) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = Proc;
+    cls.lpszClassName = L"WebDeskTestPage";
+    RegisterClassW(&cls);
+    window_ = CreateWindowExW(0, cls.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, browser, nullptr,
+                              nullptr, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  HWND Hwnd() const { return window_; }
+  std::vector<WPARAM> keysDispatched;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<PageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_KEYDOWN && self) self->keysDispatched.push_back(wParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(FormWithDouble, KeysForTheBrowsersWindowsGoToItsInPlaceObjectFirst) {
+  EXPECT_TRUE(KeyHookInstalled());
+  PageWindow page(browser->Window());
+  browser->keysTaken = {VK_TAB, VK_BACK};
+  browser->calls.clear();
+  for (const WPARAM key : {WPARAM{VK_TAB}, WPARAM{'A'}, WPARAM{VK_BACK}, WPARAM{VK_LEFT}}) {
+    PostMessageW(page.Hwnd(), WM_KEYDOWN, key, 1);
+  }
+  PostMessageW(browser->Window(), WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+  PumpMessages();
+  const auto offered = [](UINT message, WPARAM key) {
+    return L"TranslateAccelerator " + std::to_wstring(message) + L" " + std::to_wstring(key);
+  };
+  const std::vector<std::wstring> want{offered(WM_KEYDOWN, VK_TAB), offered(WM_KEYDOWN, 'A'),
+                                       offered(WM_KEYDOWN, VK_BACK), offered(WM_KEYDOWN, VK_LEFT),
+                                       offered(WM_KEYUP, VK_RETURN)};
+  // The characters the loop makes of the keys it dispatches are offered too.
+  const std::wstring character = L"TranslateAccelerator " + std::to_wstring(WM_CHAR) + L" ";
+  std::vector<std::wstring> keys;
+  std::copy_if(browser->calls.begin(), browser->calls.end(), std::back_inserter(keys),
+               [&](const std::wstring& call) { return !call.starts_with(character); });
+  EXPECT_EQ(keys, want);
+  // What the browser took is not dispatched again; the rest reaches the page as usual.
+  EXPECT_EQ(page.keysDispatched, (std::vector<WPARAM>{'A', VK_LEFT}));
+
+  // The address box keeps its own keys and its Enter.
+  browser->calls.clear();
+  SetAddress(L"http://typed/");
+  PostMessageW(Named(L"Text1"), WM_KEYDOWN, VK_TAB, 1);
+  PostMessageW(Named(L"Text1"), WM_CHAR, L'\r', 1);
+  PumpMessages();
+  EXPECT_EQ(browser->calls.front(), L"Navigate http://typed/");
+  EXPECT_EQ(std::count_if(browser->calls.begin(), browser->calls.end(),
+                          [](const std::wstring& call) { return call.starts_with(L"TranslateAccelerator"); }),
+            0);
+
+  UnloadAppForm();
+  EXPECT_FALSE(KeyHookInstalled());
+}
+
+TEST_F(FormWithDouble, AnUnloadInsideNavigateEndsLoadieQuietly) {
+  std::vector<std::wstring> journal;
+  browser->journal = &journal;
+  HostCall unload([] { members::UnloadMod(); });
+  EXPECT_NO_THROW(members::Loadie(L"http://a.example/"));
+  EXPECT_TRUE(unload.Ran());
+  EXPECT_FALSE(FormInstance::IsLoaded());
+  EXPECT_EQ(journal, (std::vector<std::wstring>{L"Navigate http://a.example/", L"Stop", L"Release"}));
+}
+
+TEST_F(FormWithDouble, AnUnloadInsideTheAddressBoxsNavigateEndsItsHandler) {
+  std::vector<std::wstring> journal;
+  browser->journal = &journal;
+  HostCall unload([] { members::UnloadMod(); });
+  SetAddress(L"http://b.example/");
+  SendMessageW(Named(L"Text1"), WM_CHAR, L'\r', 1);
+  EXPECT_TRUE(unload.Ran());
+  EXPECT_FALSE(FormInstance::IsLoaded());
+  EXPECT_EQ(journal, (std::vector<std::wstring>{L"Navigate http://b.example/", L"Stop", L"Release"}));
+}
+
+TEST_F(FormWithDouble, AnUnloadInsideNewWindowsNavigate2LeavesTheNextFormAlone) {
+  std::vector<std::wstring> journal;
+  browser->journal = &journal;
+  browser->activeHref = L"http://c.example/link";
+  // The host unloads the form and loads a fresh one while Navigate2 runs: the old
+  // form's handler must not write its address into anything after that.
+  HostCall reload([] {
+    members::UnloadMod();
+    FormInstance::Get();
+  });
+  BrowserDouble* old = browser;
+  EXPECT_TRUE(old->RaiseNewWindow2());
+  EXPECT_TRUE(reload.Ran());
+  EXPECT_EQ(journal, (std::vector<std::wstring>{L"Navigate2 http://c.example/link", L"Stop", L"Release"}));
+  form = FormInstance::Peek();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Address(), kHomePage);
+}
+
+TEST_F(FormWithDouble, AnUnloadInsideTheUnloadsStopIsLeftToTheUnloadInProgress) {
+  std::vector<std::wstring> journal;
+  browser->journal = &journal;
+  HostCall again([] { members::UnloadMod(); });
+  UnloadAppForm();
+  EXPECT_TRUE(again.Ran());
+  EXPECT_FALSE(FormInstance::IsLoaded());
+  EXPECT_EQ(journal, (std::vector<std::wstring>{L"Stop", L"Release"}));
+  form = &FormInstance::Get();
+  EXPECT_EQ(Address(), kHomePage);
+}
+
+// The platform's control behind a recording front: what the form hands it and whether
+// the form's windows still exist when it goes.
+class RecordingBrowser : public Browser {
+ public:
+  RecordingBrowser(HWND container, std::vector<std::wstring>& journal)
+      : real_(CreateWebBrowser(container)), container_(container), journal_(journal) {}
+  ~RecordingBrowser() override {
+    journal_.push_back(IsWindow(container_) && IsWindow(real_->Window()) ? L"Release" : L"Release after its windows");
+  }
+  HWND Window() const override { return real_->Window(); }
+  void Move(const RECT& pixels) override { real_->Move(pixels); }
+  void SetSilent(bool silent) override { real_->SetSilent(silent); }
+  void Navigate(const std::wstring& address) override { real_->Navigate(address); }
+  void Navigate2(const std::wstring& address) override { real_->Navigate2(address); }
+  void GoBack() override { real_->GoBack(); }
+  void GoForward() override { real_->GoForward(); }
+  void Stop() override {
+    journal_.push_back(L"Stop");
+    real_->Stop();
+  }
+  std::wstring LocationUrl() override { return real_->LocationUrl(); }
+  std::wstring DocumentTitle() override { return real_->DocumentTitle(); }
+  std::wstring ActiveElementHref() override { return real_->ActiveElementHref(); }
+  HRESULT TranslateAccelerator(MSG& message) override {
+    const HRESULT answer = real_->TranslateAccelerator(message);
+    answers.push_back(answer);
+    return answer;
+  }
+  std::vector<HRESULT> answers;
+
+ private:
+  std::unique_ptr<Browser> real_;
+  HWND container_;
+  std::vector<std::wstring>& journal_;
+};
+
+TEST(FormWithTheRealControl, KeysReachTheControlAndItGoesBeforeItsWindows) {
+  ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+  std::vector<std::wstring> journal;
+  RecordingBrowser* made = nullptr;
+  SetBrowserFactory([&](HWND container) {
+    auto browser = std::make_unique<RecordingBrowser>(container, journal);
+    made = browser.get();
+    return browser;
+  });
+  AppForm& form = FormInstance::Get();
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->Window(), nullptr);
+  PostMessageW(made->Window(), WM_KEYDOWN, VK_TAB, 1);
+  PumpMessages();
+  // The control answered itself, for the key and the character the loop made of it:
+  // S_OK when it took one, S_FALSE when it left it.
+  ASSERT_FALSE(made->answers.empty());
+  for (const HRESULT answer : made->answers) {
+    EXPECT_TRUE(answer == S_OK || answer == S_FALSE) << std::hex << answer;
+  }
+  static_cast<void>(form);
+  UnloadAppForm();
+  EXPECT_EQ(journal, (std::vector<std::wstring>{L"Stop", L"Release"}));
+  EXPECT_FALSE(KeyHookInstalled());
+  SetBrowserFactory({});
+  OleUninitialize();
 }
 
 }  // namespace

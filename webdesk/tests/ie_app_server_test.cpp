@@ -1,10 +1,15 @@
 // WebDesk's registered server from a C++ client in this process: two objects share the
 // one form, the vtable members hand back the name and empty texts, failures carry a
-// description, and LoadMod finds the chat window's rich-edit control.
+// description, account names that name devices create nothing, malformed by-reference
+// arguments fail, LoadMod finds the chat window's rich-edit control, and the library
+// stays loaded while a screen reader holds one of its buttons.
 #include <objbase.h>
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -124,6 +129,104 @@ TEST_F(IeAppServer, VtableMembersHandBackTheNameAndEmptyTexts) {
   EXPECT_EQ(app->UnloadMod(), S_OK);
 }
 
+// The names in the server's folder (where account folders are made).
+std::set<std::wstring> FolderEntries() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(GetModuleHandleW(L"WebDesk.dll"), path, MAX_PATH);
+  std::wstring pattern(path);
+  pattern = pattern.substr(0, pattern.find_last_of(L"\\/") + 1) + L"*";
+  std::set<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.insert(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+TEST_F(IeAppServer, AccountNamesThatNameDevicesAreRefusedBeforeAnythingIsMade) {
+  win::ComPtr<webdesk::IeAppInterface> app;
+  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(webdesk::kClassId, nullptr, CLSCTX_INPROC_SERVER, webdesk::kInterfaceId,
+                                         app.PutVoid())));
+  HWND host = MakeWindow(L"STATIC", L"host", nullptr);
+  const std::set<std::wstring> before = FolderEntries();
+  ASSERT_FALSE(before.empty());
+  for (const wchar_t* device : {L"COM¹", L"LPT²", L"com³.txt", L"CONIN$", L"CONOUT$", L"CON.txt", L"nul.log",
+                                L"COM0", L"lpt1.x"}) {
+    long chat = 0;
+    InOutText name(device);
+    win::Bstr result;
+    EXPECT_TRUE(FAILED(app->LoadMod(Long(host), &chat, &name.value, result.Put()))) << device;
+    EXPECT_TRUE(controls::FindForms(host).empty()) << device;
+  }
+  EXPECT_EQ(FolderEntries(), before);
+}
+
+TEST_F(IeAppServer, ByReferenceArgumentsAreFollowedOneLevelOnly) {
+  auto app = win::Dispatch::Create(kProgId);
+  IDispatch* dispatch = app.Get();
+  const auto moveMod = [&](VARIANT& width, UINT& argError) {
+    VARIANT height;
+    VariantInit(&height);
+    height.vt = VT_I4;
+    height.lVal = 9000;
+    VARIANT args[2] = {height, width};  // last argument first
+    DISPPARAMS params{args, nullptr, 2, 0};
+    win::Variant result;
+    EXCEPINFO exception{};
+    argError = 99;
+    return dispatch->Invoke(webdesk::kMoveModId, IID_NULL, 0, DISPATCH_METHOD, &params, result.Get(), &exception,
+                            &argError);
+  };
+
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = 12000;
+  VARIANT oneLevel;
+  oneLevel.vt = VT_VARIANT | VT_BYREF;
+  oneLevel.pvarVal = &value;
+  UINT argError = 0;
+  EXPECT_EQ(moveMod(oneLevel, argError), S_OK);
+
+  VARIANT twoLevels;
+  twoLevels.vt = VT_VARIANT | VT_BYREF;
+  twoLevels.pvarVal = &oneLevel;
+  EXPECT_EQ(moveMod(twoLevels, argError), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(argError, 1u);
+
+  // A variant that refers to itself: the call fails instead of following it forever.
+  VARIANT self;
+  self.vt = VT_VARIANT | VT_BYREF;
+  self.pvarVal = &self;
+  EXPECT_EQ(moveMod(self, argError), DISP_E_TYPEMISMATCH);
+
+  VARIANT nothing;
+  nothing.vt = VT_VARIANT | VT_BYREF;
+  nothing.pvarVal = nullptr;
+  EXPECT_EQ(moveMod(nothing, argError), DISP_E_TYPEMISMATCH);
+
+  // The same for a text the server writes back.
+  HWND host = MakeWindow(L"STATIC", L"host", nullptr);
+  VARIANT args[3];
+  args[0].vt = VT_VARIANT | VT_BYREF;  // Name, the last argument
+  args[0].pvarVal = &args[0];
+  VariantInit(&args[1]);
+  args[1].vt = VT_I4;
+  VariantInit(&args[2]);
+  args[2].vt = VT_I4;
+  args[2].lVal = Long(host);
+  DISPPARAMS params{args, nullptr, 3, 0};
+  win::Variant result;
+  EXPECT_EQ(dispatch->Invoke(webdesk::kLoadModId, IID_NULL, 0, DISPATCH_METHOD, &params, result.Get(), nullptr,
+                             &argError),
+            DISP_E_TYPEMISMATCH);
+  EXPECT_TRUE(controls::FindForms(host).empty());
+  app.Call(L"UnloadMod");
+}
+
 TEST_F(IeAppServer, LoadModKeepsTheChatWindowsRichEditAndKeepsItWhenThereIsNone) {
   WNDCLASSW cls{};
   cls.lpfnWndProc = DefWindowProcW;
@@ -146,6 +249,34 @@ TEST_F(IeAppServer, LoadModKeepsTheChatWindowsRichEditAndKeepsItWhenThereIsNone)
   app.Call(L"LoadMod", h, plain, name);
   EXPECT_EQ(Field(form, L"chatRichEdit"), Long(last));
   app.Call(L"UnloadMod");
+}
+
+TEST_F(IeAppServer, TheLibraryStaysLoadedWhileAScreenReaderHoldsOneOfItsButtons) {
+  HWND host = MakeWindow(L"STATIC", L"host", nullptr);
+  win::ComPtr<IAccessible> held;
+  {
+    auto app = win::Dispatch::Create(kProgId);
+    win::Variant h = Handle(host), chat = win::Variant::FromLong(0), name = win::Variant::FromText(L"");
+    app.Call(L"LoadMod", h, chat, name);
+    HWND close = controls::FindControl(host, L"iButton2");
+    ASSERT_NE(close, nullptr);
+    ASSERT_EQ(AccessibleObjectFromWindow(close, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, held.PutVoid()),
+              S_OK);
+    app.Call(L"UnloadMod");
+  }
+  using CanUnload = HRESULT(STDAPICALLTYPE*)();
+  const FARPROC entry = GetProcAddress(GetModuleHandleW(L"WebDesk.dll"), "DllCanUnloadNow");
+  const auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(entry));
+  ASSERT_NE(canUnload, nullptr);
+  EXPECT_EQ(canUnload(), S_FALSE);
+  // The button is gone: the object answers with a failure, from code still loaded.
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  win::Bstr name;
+  EXPECT_TRUE(FAILED(held->get_accName(self, name.Put())));
+  held.Reset();
+  EXPECT_EQ(canUnload(), S_OK);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "com_ptr.h"
 #include "form.h"
 #include "frame_layout.h"
 #include "i_button.h"
 #include "json_line.h"
 #include "more_line_tooltip.h"
 #include "property_bag.h"
+#include "variant.h"
 
 namespace {
 
@@ -424,6 +427,235 @@ TEST_F(ButtonTest, DoubleClickShowsPressedAndLosingTheCaptureEndsAPress) {
   ReleaseCapture();
   Up(*button);
   EXPECT_EQ(std::count(log.begin(), log.end(), L"Click"), 0);
+}
+
+TEST_F(ButtonTest, EveryDoubleClickRaisesDBClickAndOnlyTheLeftShowsPressed) {
+  struct Case {
+    UINT down, up, dbl;
+    const wchar_t* number;
+    int frameAfter;  // the left one presses; the others leave the hover look
+  } cases[] = {{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, L"2", 1},
+               {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, L"4", 1},
+               {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, L"1", 2}};
+  auto button = Make(Skin(5));
+  button->DBClick = [this] { log.push_back(L"DBClick"); };
+  Over(*button);
+  for (const Case& c : cases) {
+    // The message sequence of a double click: down, up, double click, up.
+    Down(*button, c.down);
+    Up(*button, c.up);
+    log.clear();
+    SendMessageW(button->Hwnd(), c.dbl, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(log, Log{L"DBClick"}) << c.number;
+    EXPECT_EQ(button->FrameOnShow(), c.frameAfter) << c.number;
+    Up(*button, c.up);
+    EXPECT_EQ(log, (Log{L"DBClick", std::wstring(L"MouseUp") + c.number})) << c.number;
+  }
+}
+
+TEST_F(ButtonTest, ADisabledButtonKeepsItsLookWhenThePointerLeaves) {
+  auto button = Make(Skin(5));
+  Over(*button);
+  ASSERT_TRUE(button->HoverTimerRunning());
+  button->SetEnabled(false);
+  EXPECT_EQ(button->FrameOnShow(), 3);
+  Away();
+  ASSERT_TRUE(PumpUntil([&] { return !button->HoverTimerRunning(); }));
+  EXPECT_EQ(button->FrameOnShow(), 3);
+  EXPECT_EQ(Shown(*button), AsColorRef(kFrameColours[3]));
+  button->SetEnabled(true);
+  EXPECT_EQ(button->FrameOnShow(), 0);
+}
+
+TEST_F(ButtonTest, TheFirstTickAfterTheFirstShowRaisesMouseOutOnceAndStops) {
+  std::vector<std::wstring> events;
+  MemoryPropertyBag design({{L"BackPicture", Skin(5)}});
+  IButton button(form, form.Hwnd(), L"iButton1", {600, 600, 1200, 450}, true);
+  button.ReadProperties(design);
+  button.MouseOut = [&] { events.emplace_back(L"MouseOut"); };
+  EXPECT_TRUE(button.HoverTimerRunning());
+  UpdateWindow(button.Hwnd());
+  ASSERT_TRUE(PumpUntil([&] { return !button.HoverTimerRunning(); }));
+  EXPECT_EQ(events, Log{L"MouseOut"});
+  EXPECT_EQ(button.FrameOnShow(), 0);
+  EXPECT_EQ(Shown(button), AsColorRef(kFrameColours[0]));
+  // Stopped: no tick comes and no second MouseOut.
+  const long ticks = button.TickCount();
+  PumpOnce();
+  EXPECT_EQ(button.TickCount(), ticks);
+  EXPECT_EQ(events, Log{L"MouseOut"});
+}
+
+TEST_F(ButtonTest, EnterAndSpaceToggleTheValueOfAToggleButton) {
+  auto button = Make(Skin(10), 1);
+  SetFocus(button->Hwnd());
+  struct Step {
+    UINT message;
+    WPARAM key;
+    bool value;
+    int frame;
+  } steps[] = {{WM_KEYDOWN, VK_RETURN, true, 4},  {WM_KEYUP, VK_RETURN, true, 4},
+               {WM_KEYDOWN, VK_SPACE, true, 6},   {WM_KEYUP, VK_SPACE, false, 0},
+               {WM_KEYDOWN, VK_SPACE, false, 2},  {WM_KEYUP, VK_SPACE, true, 4},
+               {WM_KEYDOWN, VK_RETURN, false, 0}, {WM_KEYDOWN, 'A', false, 0}};
+  int index = 0;
+  for (const Step& step : steps) {
+    SendMessageW(button->Hwnd(), step.message, step.key, step.message == WM_KEYUP ? 0xC0000001 : 1);
+    EXPECT_EQ(button->Value(), step.value) << index;
+    EXPECT_EQ(button->FrameOnShow(), step.frame) << index;
+    ++index;
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), L"Click"), 4);
+}
+
+TEST_F(ButtonTest, AResizeSnapsBackToTheFrameSizeOnlyWithAutoSize) {
+  auto button = Make(Skin(5));
+  const auto pixels = [&] {
+    RECT area{};
+    GetWindowRect(button->Hwnd(), &area);
+    return SIZE{area.right - area.left, area.bottom - area.top};
+  };
+  const SIZE framed = pixels();
+  // The container sizes it, as a form's layout does.
+  button->Move(button->Left(), button->Top(), 3000, 900);
+  EXPECT_FLOAT_EQ(button->Width(), 1500.0f);
+  EXPECT_FLOAT_EQ(button->Height(), 600.0f);
+  EXPECT_EQ(pixels().cx, framed.cx);
+  EXPECT_EQ(pixels().cy, framed.cy);
+  button->SetAutoSize(false);
+  button->Move(button->Left(), button->Top(), 3000, 900);
+  EXPECT_FLOAT_EQ(button->Width(), 3000.0f);
+  EXPECT_GT(pixels().cx, framed.cx);
+  EXPECT_GT(pixels().cy, framed.cy);
+}
+
+// Each frame: the left half in the mask colour, the right half solid.
+PicturePtr HalfSeeThroughSkin() {
+  std::vector<std::uint32_t> pixels(500 * 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 500; ++x) pixels[static_cast<size_t>(y * 500 + x)] = x % 100 < 50 ? 0xFF00FF : 0x2040A0;
+  return Picture::FromPixels(500, 40, pixels);
+}
+
+TEST_F(ButtonTest, WithoutAutoSizeTheMaskIsTheStretchedImage) {
+  MemoryPropertyBag design(
+      {{L"BackPicture", HalfSeeThroughSkin()}, {L"cBackStyle", std::int32_t{0}}, {L"AutoSize", false}});
+  IButton button(form, form.Hwnd(), L"iButton1", {600, 600, 3000, 300}, true);
+  button.ReadProperties(design);
+  UpdateWindow(button.Hwnd());
+  RECT area{};
+  GetWindowRect(button.Hwnd(), &area);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  ASSERT_NE(width, 100);  // not the frame's own size
+  // The mask is what the surface shows, at the control's size, not the frame.
+  ASSERT_NE(button.MaskPicture(), nullptr);
+  EXPECT_EQ(button.MaskPicture()->Width(), width);
+  EXPECT_EQ(button.MaskPicture()->Height(), height);
+  const int middle = area.top + height / 2;
+  EXPECT_EQ(WindowFromPoint({area.left + width / 4, middle}), form.Hwnd());
+  EXPECT_EQ(WindowFromPoint({area.left + width * 3 / 4, middle}), button.Hwnd());
+}
+
+TEST_F(ButtonTest, SettingTheBackStyleClearsTheMaskOnABlackBackground) {
+  struct Case {
+    COLORREF back;
+    bool maskKept;
+  } cases[] = {{RGB(0, 0, 0), false}, {RGB(255, 255, 255), true}, {RGB(0, 0, 1), true}};
+  for (const Case& c : cases) {
+    MemoryPropertyBag design({{L"BackPicture", HalfSeeThroughSkin()}, {L"cBackStyle", std::int32_t{0}}});
+    IButton button(form, form.Hwnd(), L"iButton1", {600, 600, 1200, 450}, true);
+    button.ReadProperties(design);
+    button.SetBackColor(c.back);
+    UpdateWindow(button.Hwnd());
+    ASSERT_NE(button.MaskPicture(), nullptr);
+    button.SetcBackStyle(1);
+    EXPECT_EQ(button.MaskPicture() != nullptr, c.maskKept) << c.back;
+  }
+}
+
+// What a screen reader reads of `button` through the system's accessibility calls.
+struct Reading {
+  HRESULT found = E_FAIL;
+  long role = 0;
+  std::wstring name;
+  long state = 0;
+};
+
+Reading Read(HWND button) {
+  Reading reading;
+  win::ComPtr<IAccessible> accessible;
+  reading.found = AccessibleObjectFromWindow(button, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                             accessible.PutVoid());
+  if (FAILED(reading.found)) return reading;
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  win::Variant role, state;
+  if (SUCCEEDED(accessible->get_accRole(self, role.Get())) && role.Type() == VT_I4) reading.role = role.Get()->lVal;
+  win::Bstr name;
+  if (accessible->get_accName(self, name.Put()) == S_OK) reading.name = name.Text();
+  if (SUCCEEDED(accessible->get_accState(self, state.Get())) && state.Type() == VT_I4) {
+    reading.state = state.Get()->lVal;
+  }
+  return reading;
+}
+
+TEST_F(ButtonTest, ScreenReadersFindANamedPushButtonWithItsState) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  {
+    auto button = Make(Skin(10), 1, L"查询");
+    Over(*button);
+    Reading now = Read(button->Hwnd());
+    ASSERT_EQ(now.found, S_OK);
+    EXPECT_EQ(now.role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(now.name, L"查询");
+    EXPECT_EQ(now.state & (STATE_SYSTEM_PRESSED | STATE_SYSTEM_UNAVAILABLE), 0);
+
+    // An icon button's name comes from its form; the caption stays as drawn.
+    button->SetAccessibleName(L"最小化");
+    EXPECT_EQ(Read(button->Hwnd()).name, L"最小化");
+    EXPECT_EQ(button->Caption(), L"查询");
+
+    struct Case {
+      std::function<void()> act;
+      long pressed, unavailable;
+    } cases[] = {
+        {[&] { Down(*button); }, STATE_SYSTEM_PRESSED, 0},
+        {[&] { Up(*button); }, STATE_SYSTEM_PRESSED, 0},  // the click set the toggle: it reads as pressed
+        {[&] { button->SetValue(false); }, 0, 0},
+        {[&] { button->SetValue(true); }, STATE_SYSTEM_PRESSED, 0},
+        {[&] { button->SetValue(false); }, 0, 0},
+        {[&] { button->SetEnabled(false); }, 0, STATE_SYSTEM_UNAVAILABLE},
+        {[&] { button->SetEnabled(true); }, 0, 0},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+      c.act();
+      const long state = Read(button->Hwnd()).state;
+      EXPECT_EQ(state & STATE_SYSTEM_PRESSED, c.pressed) << index;
+      EXPECT_EQ(state & STATE_SYSTEM_UNAVAILABLE, c.unavailable) << index;
+      ++index;
+    }
+
+    // Its default action clicks it; a client that keeps the object past the button
+    // gets failures, not a crash.
+    win::ComPtr<IAccessible> kept;
+    ASSERT_EQ(AccessibleObjectFromWindow(button->Hwnd(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         kept.PutVoid()),
+              S_OK);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    log.clear();
+    EXPECT_EQ(kept->accDoDefaultAction(self), S_OK);
+    EXPECT_EQ(log, Log{L"Click"});
+    EXPECT_TRUE(button->Value());
+    button.reset();
+    win::Bstr name;
+    EXPECT_TRUE(FAILED(kept->get_accName(self, name.Put())));
+  }
+  CoUninitialize();
 }
 
 TEST_F(ButtonTest, DesignValuesAreCutAtTheFirstShowAndASetCutsAtOnce) {

@@ -1,8 +1,10 @@
 // Two automation objects created by ProgID in this process share the one main form:
 // the second LoadMod moves it into the second host window, and an unload followed by a
-// load gives a freshly loaded form.
+// load gives a freshly loaded form. The search button has a name for screen readers.
 #include <objbase.h>
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdint>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "com_error.h"
+#include "com_ptr.h"
 #include "control_lookup.h"
 #include "dispatch.h"
 
@@ -142,6 +145,30 @@ TEST_F(SharedForm, LoadModWithoutAUsableWindowKeepsTheFormInItsHost) {
   }
   EXPECT_EQ(GetAncestor(form, GA_PARENT), host);
   EXPECT_TRUE(GetWindowLongPtrW(form, GWL_STYLE) & WS_VISIBLE);
+  app.Call(L"UnloadMod");
+  DestroyWindow(host);
+}
+
+TEST_F(SharedForm, TheSearchButtonIsANamedPushButtonToScreenReaders) {
+  HWND host = MakeHost();
+  auto app = win::Dispatch::Create(L"LanvoAppExpressApp.AppExpressDelivery");
+  win::Variant h = Long(host), unused1 = win::Variant::FromLong(0), unused2 = win::Variant::FromText(L"");
+  app.Call(L"LoadMod", h, unused1, unused2);
+  HWND button = controls::FindControl(host, L"OrderSearchButton");
+  ASSERT_NE(button, nullptr);
+  win::ComPtr<IAccessible> accessible;
+  ASSERT_EQ(AccessibleObjectFromWindow(button, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       accessible.PutVoid()),
+            S_OK);
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  win::Bstr name;
+  EXPECT_EQ(accessible->get_accName(self, name.Put()), S_OK);
+  EXPECT_EQ(name.Text(), L"搜索");
+  win::Variant role;
+  ASSERT_EQ(accessible->get_accRole(self, role.Get()), S_OK);
+  EXPECT_EQ(role.Get()->lVal, ROLE_SYSTEM_PUSHBUTTON);
   app.Call(L"UnloadMod");
   DestroyWindow(host);
 }
