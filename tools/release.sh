@@ -9,8 +9,8 @@ command -v makensis >/dev/null || { echo "release.sh needs makensis (run tools/s
 
 # The toolchain file links the runtime statically; -s strips the release binaries. -O2,
 # not CMake's -O3: GCC 12 reports false -Wrestrict errors in inlined std::string code at
-# -O3.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# -O3. Live-object counting is for test builds: users' binaries do not count.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPD_LIVE_COUNTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DCMAKE_SHARED_LINKER_FLAGS_RELEASE=-s >/dev/null

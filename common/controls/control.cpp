@@ -53,18 +53,18 @@ Control::~Control() {
     // Destroying a window raises focus and other messages; none may reach handlers
     // whose form is already half torn down.
     form_.BeginClosing();
-    DestroyWindow(window_);
+    window_.reset();
   }
   if (nameAtom_) GlobalDeleteAtom(nameAtom_);
 }
 
 void Control::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND container) {
   const SIZE size = WindowPixels();
-  window_ = CreateWindowExW(exStyle, windowClass, L"",
+  window_.reset(CreateWindowExW(exStyle, windowClass, L"",
                             style | WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0),
                             PixelsX(place_.left), PixelsY(place_.top), size.cx, size.cy, container,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
-                            reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr);
+                            reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr));
   if (!window_) return;
   nameAtom_ = GlobalAddAtomW(name_.c_str());
   SetPropW(window_, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_)));
@@ -244,7 +244,7 @@ LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam,
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(window, SubclassProc, kSubclassId);
     RemovePropW(window, kNameProperty);
-    control->window_ = nullptr;
+    control->window_.release();
     return DefSubclassProc(window, message, wParam, lParam);
   }
   bool handled = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gdi.h"
+#include "window.h"
 #include "json_line.h"
 #include "life_token.h"
 
@@ -104,7 +105,7 @@ class Control {
   bool Alive() const;
   Watch MakeWatch() const { return life_.MakeWatch(); }
 
-  HWND window_ = nullptr;
+  win::Window window_;
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

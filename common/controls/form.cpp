@@ -45,9 +45,9 @@ Form::Form(std::wstring name, const std::wstring& caption, float width, float he
     : name_(std::move(name)), width_(width), height_(height) {
   LiveForms().push_back(this);
   RegisterFormClass(Proc);
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, caption.c_str(),
-                            WS_POPUP | WS_CLIPCHILDREN, 0, 0, PixelsX(width), PixelsY(height),
-                            nullptr, nullptr, Module(), this);
+  // The window procedure adopts the window at its first message (WM_NCCREATE).
+  CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                  PixelsX(width), PixelsY(height), nullptr, nullptr, Module(), this);
   if (window_) SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(1));
 }
 
@@ -66,15 +66,15 @@ Form* Form::FromWindow(HWND window) {
 
 void Form::Close() {
   closing_ = true;
-  if (window_) DestroyWindow(window_);
+  window_.reset();
 }
 
 void Form::SetToolTip(HWND control, const std::wstring& text) {
   if (!window_ || !control) return;
   if (!toolTip_) {
-    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    toolTip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr));
     if (!toolTip_) return;
   }
   TOOLINFOW tool{};
@@ -154,14 +154,14 @@ LRESULT Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    reinterpret_cast<Form*>(create->lpCreateParams)->window_ = window;
+    reinterpret_cast<Form*>(create->lpCreateParams)->window_.reset(window);
   }
   auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!form) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     RemovePropW(window, kFormProperty);
-    form->window_ = nullptr;
+    form->window_.release();
     form->closing_ = true;
     return DefWindowProcW(window, message, wParam, lParam);
   }

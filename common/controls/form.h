@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "life_token.h"
+#include "window.h"
 
 namespace controls {
 
@@ -72,7 +73,7 @@ class Form {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   std::wstring name_;
-  HWND window_ = nullptr;
+  win::Window window_;
   float left_ = 0;
   float top_ = 0;
   float width_;
@@ -81,7 +82,7 @@ class Form {
   bool closing_ = false;
   std::vector<Control*> controls_;
   // Made on first use and owned by the form's window, which destroys it with itself.
-  HWND toolTip_ = nullptr;
+  win::Window toolTip_;
   LifeToken life_;
 };
 

@@ -1,6 +1,11 @@
 #include "form_client.h"
 
+#include <psapi.h>
+
+#include <algorithm>
+
 #include "form_exports.h"
+#include "live_counts.h"
 #include "variant.h"
 
 namespace controls {
@@ -41,6 +46,34 @@ std::optional<std::wstring> DescribeForm(HWND form) {
 long OutstandingWork(HWND form) {
   const auto outstanding = Export<PdOutstandingWorkProc>(form, "PdOutstandingWork");
   return outstanding ? outstanding() : 0;
+}
+
+std::vector<ModuleCounts> LiveCountsOfModules() {
+  std::vector<HMODULE> modules(256);
+  DWORD needed = 0;
+  for (;;) {
+    const auto bytes = static_cast<DWORD>(modules.size() * sizeof(HMODULE));
+    if (!K32EnumProcessModules(GetCurrentProcess(), modules.data(), bytes, &needed)) return {};
+    if (needed <= bytes) break;
+    modules.resize(needed / sizeof(HMODULE));
+  }
+  modules.resize(needed / sizeof(HMODULE));
+  std::vector<ModuleCounts> found;
+  for (HMODULE module : modules) {
+    const auto counts = reinterpret_cast<PdLiveCountsProc>(reinterpret_cast<void*>(GetProcAddress(module, "PdLiveCounts")));
+    if (!counts) continue;
+    ModuleCounts entry;
+    entry.counts.resize(live::kKinds);
+    const long kinds = counts(entry.counts.data(), static_cast<long>(entry.counts.size()));
+    if (kinds <= 0) continue;
+    entry.counts.resize(std::min<size_t>(entry.counts.size(), static_cast<size_t>(kinds)));
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(module, path, MAX_PATH);
+    const std::wstring whole = path;
+    entry.module = whole.substr(whole.find_last_of(L"\\/") + 1);
+    found.push_back(std::move(entry));
+  }
+  return found;
 }
 
 }  // namespace controls

@@ -4,6 +4,7 @@
 
 #include "boundary.h"
 #include "form.h"
+#include "live_counts.h"
 #include "outstanding_work.h"
 
 extern "C" HRESULT PdDescribeForm(HWND form, BSTR* description) {
@@ -19,3 +20,11 @@ extern "C" HRESULT PdDescribeForm(HWND form, BSTR* description) {
 }
 
 extern "C" long PdOutstandingWork() { return win::OutstandingWork(); }
+
+extern "C" long PdLiveCounts(long* counts, long capacity) {
+  if (!live::kCounting) return 0;
+  for (long i = 0; counts && i < capacity && i < static_cast<long>(live::kKinds); ++i) {
+    counts[i] = live::Count(static_cast<live::Kind>(i));
+  }
+  return static_cast<long>(live::kKinds);
+}

@@ -19,4 +19,10 @@ using PdDescribeFormProc = HRESULT (*)(HWND, BSTR*);
 long PdOutstandingWork();
 using PdOutstandingWorkProc = long (*)();
 
+// This module's live objects by kind, in the order of live::kKindNames: writes at most
+// `capacity` counts and returns how many kinds there are; 0 in a build that does not
+// count (a release).
+long PdLiveCounts(long* counts, long capacity);
+using PdLiveCountsProc = long (*)(long*, long);
+
 }

@@ -27,15 +27,14 @@ std::int32_t ClampTime(std::int32_t milliseconds) {
 void MoreLineToolTip::Create(HWND parent) {
   // A second Create replaces the window instead of leaving the first one behind.
   Destroy();
-  window_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
-                            nullptr, reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr);
+  window_.reset(CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
+                                nullptr, reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr));
   SetMaxWidth(maxWidth_);
 }
 
 void MoreLineToolTip::Destroy() {
-  if (window_ && IsWindow(window_)) DestroyWindow(window_);
-  window_ = nullptr;
+  window_.reset();
 }
 
 void MoreLineToolTip::AddControl(HWND control, const std::wstring& caption, bool centre) {

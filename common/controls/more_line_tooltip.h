@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "window.h"
+
 namespace controls {
 
 class Control;
@@ -18,6 +20,10 @@ class MoreLineToolTip {
   static constexpr std::int32_t kLongestTime = 32767;    // milliseconds
 
   MoreLineToolTip() = default;
+  // The window stays with its owner window, which destroys it.
+  ~MoreLineToolTip() { window_.release(); }
+  MoreLineToolTip(const MoreLineToolTip&) = delete;
+  MoreLineToolTip& operator=(const MoreLineToolTip&) = delete;
 
   // Makes the tooltip window, owned by `parent`, and gives it the maximum width.
   void Create(HWND parent);
@@ -40,7 +46,7 @@ class MoreLineToolTip {
   void SetDelayTime(std::int32_t milliseconds);
 
  private:
-  HWND window_ = nullptr;
+  win::Window window_;
   std::int32_t maxWidth_ = kDefaultMaxWidth;
 };
 

@@ -26,7 +26,12 @@ RichTextBox::RichTextBox(Form& form, HWND container, std::wstring name, const Pl
     : Control(form, std::move(name), place, visible) {
   Create(RichEditClass(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
          WS_EX_CLIENTEDGE, container);
-  if (window_) SendMessageW(window_, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  if (!window_) return;
+  SendMessageW(window_, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  // Nobody undoes a result the form wrote: the history is cut to one step, so the text
+  // and colour changes the box takes all day leave nothing behind. Not 0, which would
+  // turn it off: Wine 8 then keeps every replaced text (tools/soak/richedit_undo_leak).
+  SendMessageW(window_, EM_SETUNDOLIMIT, 1, 0);
 }
 
 void RichTextBox::SetText(const std::wstring& text) {

@@ -24,15 +24,13 @@ Timer::Timer(UINT interval) : interval_(interval) {
     RegisterClassExW(&cls);
   }
   // A message-only window of its own, so the tick reaches this object and nothing else.
-  window_ = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module(), nullptr);
+  window_.reset(CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module(), nullptr));
   if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 Timer::~Timer() {
-  if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-  }
+  running_.Kill();
+  if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -40,9 +38,9 @@ void Timer::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!window_) return;
   if (enabled) {
-    SetTimer(window_, kTimerId, interval_, nullptr);
+    running_ = win::WindowTimer(window_, kTimerId, interval_);
   } else {
-    KillTimer(window_, kTimerId);
+    running_.Kill();
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "window.h"
+
 namespace controls {
 
 class Timer {
@@ -22,7 +24,9 @@ class Timer {
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  HWND window_ = nullptr;
+  win::Window window_;
+  // Declared after the window: the timer is killed before its window goes.
+  win::WindowTimer running_;
   UINT interval_;
   bool enabled_ = false;
 };

@@ -2,16 +2,17 @@
 // Owners for GDI objects and device contexts, so no drawing path leaks or double-frees.
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
+#include "counted_owner.h"
 
 namespace win {
 
 struct GdiObjectDeleter {
+  static bool Valid(HGDIOBJ object) { return object != nullptr; }
   void operator()(HGDIOBJ object) const { DeleteObject(object); }
 };
+// GDI objects, counted while held.
 template <typename H>
-using GdiObject = std::unique_ptr<std::remove_pointer_t<H>, GdiObjectDeleter>;
+using GdiObject = CountedOwner<H, GdiObjectDeleter, live::Kind::kGdi>;
 using Bitmap = GdiObject<HBITMAP>;
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
@@ -19,10 +20,11 @@ using Font = GdiObject<HFONT>;
 using Region = GdiObject<HRGN>;
 
 struct MemoryDcDeleter {
+  static bool Valid(HDC dc) { return dc != nullptr; }
   void operator()(HDC dc) const { DeleteDC(dc); }
 };
-// A device context made with CreateCompatibleDC.
-using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+// A device context made with CreateCompatibleDC (a GDI object too).
+using MemoryDc = CountedOwner<HDC, MemoryDcDeleter, live::Kind::kGdi>;
 
 // A window's device context from GetDC (the screen's for a null window), or with
 // `wholeWindow` from GetWindowDC (frame included); released to the same window.

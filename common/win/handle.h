@@ -1,17 +1,16 @@
 #pragma once
-// Owner for kernel handles closed with CloseHandle.
+// Owner for kernel handles closed with CloseHandle, counted while held.
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
+#include "counted_owner.h"
 
 namespace win {
 
-struct HandleDeleter {
-  void operator()(HANDLE h) const {
-    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
+struct HandleCloser {
+  static bool Valid(HANDLE h) { return h && h != INVALID_HANDLE_VALUE; }
+  void operator()(HANDLE h) const { CloseHandle(h); }
 };
-using Handle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleDeleter>;
+// Holds no handle for INVALID_HANDLE_VALUE, as for null.
+using Handle = CountedOwner<HANDLE, HandleCloser, live::Kind::kHandle>;
 
 }  // namespace win

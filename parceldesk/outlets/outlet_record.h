@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "live_counts.h"
+
 namespace outlets {
 
 // One outlet, every value exactly as cut from the answer (no unescaping, no trimming);
@@ -17,6 +19,8 @@ struct OutletRecord {
   std::u16string address;
   std::u16string workArea;
   std::u16string refuseArea;
+  // Counts the records alive, so a soak sees a search's results let go.
+  live::Counted<live::Kind::kResult> counted{};
 };
 
 // The outlets of an answer in answer order. The list after "netList":[ is cut at every

@@ -24,6 +24,7 @@ struct SearchOutcome {
   std::u16string tip;                 // the tip line, in black
   std::u16string resultText;          // the result box (cleared by the search)
   std::vector<OutletRecord> outlets;  // the new outlet records when found
+  live::Counted<live::Kind::kAnswer> counted{};  // answers read and not yet let go
 
   // The company list is shown (it stays hidden only while nothing can be picked).
   bool ShowsCompanies() const { return stage != SearchStage::kNoCompanies; }

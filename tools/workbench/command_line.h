@@ -9,6 +9,9 @@ namespace workbench {
 struct Step {
   std::wstring action;  // "--call", "--focus", ... as written
   std::wstring argument;
+  // --repeat N: the steps up to the matching --end, run N times.
+  long repeat = 0;
+  std::vector<Step> body;
 };
 
 struct Options {
@@ -25,8 +28,14 @@ struct Options {
 };
 
 // Parses the arguments after the program name; throws std::invalid_argument with a
-// message for the user on a bad command line.
+// message for the user on a bad command line. `--script FILE` reads more steps from a
+// UTF-8 file, one a line: the step, then after one space its argument (spaces and all);
+// empty lines and lines starting with # are skipped.
 Options ParseCommandLine(const std::vector<std::wstring>& args);
+
+// The arguments a script file stands for; throws std::invalid_argument when it cannot
+// be read.
+std::vector<std::wstring> ReadScript(const std::wstring& path);
 
 // "W,H" or "NAME:A:B" style argument pieces.
 std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator);

@@ -117,11 +117,18 @@ int Run(const Options& options) {
   StepRunner runner(host, plugin, options.timings, load);
   std::optional<StallProbe> stalls;
   if (options.timings) stalls.emplace();
-  for (const Step& step : options.steps) {
-    runner.Run(step);
-    if (step.action == L"--unload") loaded = false;
-    if (step.action == L"--load") loaded = true;
-  }
+  const auto runSteps = [&](const auto& self, const std::vector<Step>& steps) -> void {
+    for (const Step& step : steps) {
+      if (step.action == L"--repeat") {
+        for (long i = 0; i < step.repeat; ++i) self(self, step.body);
+        continue;
+      }
+      runner.Run(step);
+      if (step.action == L"--unload") loaded = false;
+      if (step.action == L"--load") loaded = true;
+    }
+  };
+  runSteps(runSteps, options.steps);
   if (stalls) std::fprintf(stderr, "{\"timing\":\"longest-stall\",\"ms\":%.3f}\n", stalls->LongestMs());
   if (loaded) {
     start = std::chrono::steady_clock::now();

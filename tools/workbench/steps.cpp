@@ -1,5 +1,7 @@
 #include "steps.h"
 
+#include <psapi.h>
+
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 #include "form_client.h"
 #include "i_button.h"
 #include "json_line.h"
+#include "live_counts.h"
 #include "screenshot.h"
 #include "text_convert.h"
 #include "twips.h"
@@ -156,6 +159,8 @@ void StepRunner::Run(const Step& step) {
     Timing("idle", MillisecondsSince(start));
   } else if (step.action == L"--dump") {
     Dump();
+  } else if (step.action == L"--counts") {
+    Counts();
   } else if (step.action == L"--sample") {
     Sample(a);
   } else if (step.action == L"--shot") {
@@ -413,6 +418,31 @@ void StepRunner::Dump() {
     const std::optional<std::wstring> text = controls::DescribeForm(form);
     if (!text) continue;
     const std::string utf8 = win::ToUtf8(*text);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+// What the process holds now: its working set (and the milliseconds since the steps
+// began, to time a stretch of them) and, for every module that counts its
+// live objects (the plug-ins, docked or not), those counts. One JSON line per module on
+// standard output; without such a module, one line with the working set alone.
+void StepRunner::Counts() {
+  Settle();
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+  std::vector<controls::ModuleCounts> modules = controls::LiveCountsOfModules();
+  if (modules.empty()) modules.push_back({});
+  for (const controls::ModuleCounts& module : modules) {
+    controls::JsonLine line;
+    line.Text("kind", L"counts").Text("module", module.module)
+        .Number("workingSet", static_cast<double>(memory.WorkingSetSize))
+        .Number("ms", MillisecondsSince(started_));
+    for (size_t i = 0; i < module.counts.size() && i < live::kKinds; ++i) {
+      line.Number(live::kKindNames[i], static_cast<double>(module.counts[i]));
+    }
+    const std::string utf8 = win::ToUtf8(line.Str() + L"\n");
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   }
   std::fflush(stdout);

@@ -42,12 +42,15 @@ class StepRunner {
   bool WaitUntilSettled(std::chrono::milliseconds limit);
   void Idle();
   void Dump();
+  void Counts();
   void Sample(const std::wstring& name);
   void Timing(const char* what, double milliseconds);
   bool RunPointerStep(const Step& step);
 
   HostWindow& host_;
   Plugin& plugin_;
+  // When the steps began: --counts reports the time since.
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   bool timings_;
   std::function<void()> load_;
   // The control the last --focus step gave the focus.

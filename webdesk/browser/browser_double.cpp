@@ -8,14 +8,13 @@ namespace webdesk {
 
 BrowserDouble::BrowserDouble(HWND container) : container_(container) {
   // A plain child window stands where the control's window would.
-  window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, container, nullptr,
-                            nullptr, nullptr);
+  window_.reset(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, container, nullptr,
+                                nullptr, nullptr));
 }
 
 BrowserDouble::~BrowserDouble() {
   // Released in the right order, the form's windows are all still there.
   Record(IsWindow(container_) && IsWindow(window_) ? L"Release" : L"Release after its windows");
-  if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
 void BrowserDouble::RaiseAndPump(void (BrowserDouble::*event)()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser.h"
+#include "window.h"
 
 namespace webdesk {
 
@@ -57,7 +58,7 @@ class BrowserDouble : public Browser {
   // control does inside a call.
   void RaiseAndPump(void (BrowserDouble::*event)());
   HWND container_;
-  HWND window_ = nullptr;
+  win::Window window_;
 };
 
 }  // namespace webdesk

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "answer_limits.h"
 #include "charset.h"
 #include "com_error.h"
 #include "dispatch.h"
+#include "live_counts.h"
 #include "message_pump.h"
 #include "outstanding_work.h"
 #include "text_convert.h"
@@ -29,6 +31,12 @@ constexpr DWORD kPostLimitMs = 60'000;
 // platform that completes without posting one.
 constexpr DWORD kLongestSleepMs = 50;
 constexpr long kDone = 4;
+
+// A request object of ours, counted while alive (the ones given up on included).
+struct Request : Dispatch {
+  explicit Request(Dispatch object) : Dispatch(std::move(object)) {}
+  live::Counted<live::Kind::kRequest> counted;
+};
 
 // Tests shorten the limits with PARCELDESK_TIME_LIMIT_MS.
 DWORD LimitMs(DWORD normal) {
@@ -96,8 +104,8 @@ std::u16string ResponseText(Dispatch& request) {
 // server still owes its answer, and a later request sent on it reads that late answer
 // as its own. Kept alive, the request reads its late answer itself and only then hands
 // the connection back clean. Never destroyed at exit: COM may be gone by then.
-std::vector<Dispatch>& AbandonedRequests() {
-  static auto* requests = new std::vector<Dispatch>;
+std::vector<Request>& AbandonedRequests() {
+  static auto* requests = new std::vector<Request>;
   return *requests;
 }
 
@@ -124,7 +132,7 @@ void ReleaseAnsweredRequests() {
   });
 }
 
-std::u16string Abandon(Dispatch& request, std::u16string_view failureText) {
+std::u16string Abandon(Request& request, std::u16string_view failureText) {
   ReleaseAnsweredRequests();
   auto& requests = AbandonedRequests();
   if (requests.size() >= kMostAbandoned) {
@@ -138,7 +146,7 @@ std::u16string Abandon(Dispatch& request, std::u16string_view failureText) {
 std::u16string HttpGet(std::u16string_view url, std::u16string_view host,
                        std::u16string_view referer) {
   ReleaseAnsweredRequests();
-  Dispatch request = Dispatch::Create(L"MSXML2.XMLHTTP");
+  Request request(Dispatch::Create(L"MSXML2.XMLHTTP"));
   request.Call(L"open", Variant::FromText(L"GET"), Text(url), Variant::FromBool(true));
   if (!host.empty() && !referer.empty()) {
     const std::pair<std::u16string_view, std::u16string_view> headers[] = {
@@ -161,7 +169,7 @@ std::u16string HttpGet(std::u16string_view url, std::u16string_view host,
 
 std::u16string HttpPost(std::u16string_view url, std::u16string_view body) {
   ReleaseAnsweredRequests();
-  Dispatch request = Dispatch::Create(L"Microsoft.XMLHTTP");
+  Request request(Dispatch::Create(L"Microsoft.XMLHTTP"));
   request.Call(L"open", Variant::FromText(L"post"), Text(url), Variant::FromBool(true));
   // The request object sends the body as UTF-8, so its length is counted in those bytes.
   const std::string bytes = utf8::FromUtf16(body);
