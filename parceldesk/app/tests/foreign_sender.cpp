@@ -5,7 +5,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 #include <vector>
+
+#include "handle.h"
 
 namespace {
 
@@ -14,10 +17,32 @@ struct Found {
   std::vector<HWND> framed;
 };
 
+// When the process that owns `window` started; zero for a process that has ended (its
+// windows can outlive it for a moment) or cannot be asked.
+ULONGLONG StartOfLiveOwner(HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  win::Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
+  if (!process || WaitForSingleObject(process.get(), 0) != WAIT_TIMEOUT) return 0;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process.get(), &created, &exited, &kernel, &user)) return 0;
+  return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+struct Search {
+  std::map<ULONGLONG, Found> byOwner;  // by the owning process's start
+};
+
 BOOL CALLBACK Collect(HWND window, LPARAM context) {
-  auto* found = reinterpret_cast<Found*>(context);
-  if (GetPropW(window, L"PdForm")) found->forms.push_back(window);
-  if (GetPropW(window, L"OrigProcAddr")) found->framed.push_back(window);
+  auto* search = reinterpret_cast<Search*>(context);
+  const bool form = GetPropW(window, L"PdForm") != nullptr;
+  const bool framed = GetPropW(window, L"OrigProcAddr") != nullptr;
+  if (!form && !framed) return TRUE;
+  const ULONGLONG start = StartOfLiveOwner(window);
+  if (!start) return TRUE;
+  Found& found = search->byOwner[start];
+  if (form) found.forms.push_back(window);
+  if (framed) found.framed.push_back(window);
   return TRUE;
 }
 
@@ -27,10 +52,15 @@ BOOL CALLBACK CollectTree(HWND window, LPARAM context) {
   return TRUE;
 }
 
+// The targets in the newest live process that shows a form: the workbench the test has
+// just started, not one that is still ending or belongs to another run.
 Found FindTargets() {
-  Found found;
-  EnumWindows(CollectTree, reinterpret_cast<LPARAM>(&found));
-  return found;
+  Search search;
+  EnumWindows(CollectTree, reinterpret_cast<LPARAM>(&search));
+  for (auto owner = search.byOwner.rbegin(); owner != search.byOwner.rend(); ++owner) {
+    if (!owner->second.forms.empty()) return owner->second;
+  }
+  return {};
 }
 
 }  // namespace
