@@ -5,6 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+began=$SECONDS
+trap 'echo "== test command took $(( (SECONDS - began) / 60 )) min $(( (SECONDS - began) % 60 )) s"' EXIT
 
 bash tools/setup.sh
 bash tools/build.sh
@@ -26,7 +28,9 @@ while IFS= read -r fuzzer; do
 done < <(find build/native -type f -name 'fuzz_*' -perm -u+x | sort)
 
 echo "== Windows tests under Wine"
-bash tools/with-stand-in.sh xvfb-run -a bash tools/wine-tests.sh build/windows
+# Two at a time, one per core: tests that share the desktop, the stand-in or WebDesk's
+# folders take turns through their CTest resource locks.
+bash tools/with-stand-in.sh xvfb-run -a bash tools/wine-tests.sh build/windows -j2
 
 echo "== symbols written under Wine, read back natively"
 bash tools/qrtool/tests/check_windows_output.sh build/windows
