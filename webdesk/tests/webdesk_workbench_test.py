@@ -298,22 +298,15 @@ class Drawing(unittest.TestCase):
 
     def test_the_form_is_its_96_dpi_drawing_enlarged(self):
         compare, (dump, shot), (reference_dump, reference) = self.shots("--leave", "--wait", "300")
-        form, reference_form = dump["AppForm"]["pixels"], reference_dump["AppForm"]["pixels"]
-        shot = shot.crop(form["screenLeft"], form["screenTop"], form["width"], form["height"])
-        reference = reference.crop(reference_form["screenLeft"], reference_form["screenTop"],
-                                   reference_form["width"], reference_form["height"])
-        enlarged, original = compare.unmatched_share(reference, shot, DPI / 96)
+        enlarged, original = compare.form_unmatched_share(shot, dump, reference, reference_dump, DPI / 96)
         self.assertLess(enlarged, 0.0015)
         self.assertLess(original, 0.0015)
         # Every caption button shows one look: its 96-dpi frame, enlarged smoothly.
         for name in ("iButton1", "iButton2", "iButton3", "iButton4", "iButton5"):
             with self.subTest(button=name):
                 here, there = dump[name]["pixels"], reference_dump[name]["pixels"]
-                got = shot.crop(here["screenLeft"] - form["screenLeft"], here["screenTop"] - form["screenTop"],
-                                here["width"], here["height"])
-                frame = reference.crop(there["screenLeft"] - reference_form["screenLeft"],
-                                       there["screenTop"] - reference_form["screenTop"],
-                                       there["width"], there["height"])
+                got = shot.crop(here["screenLeft"], here["screenTop"], here["width"], here["height"])
+                frame = reference.crop(there["screenLeft"], there["screenTop"], there["width"], there["height"])
                 self.assertLessEqual(
                     compare.largest_difference(got, compare.scale(frame, here["width"], here["height"])), 24)
 

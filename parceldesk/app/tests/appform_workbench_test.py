@@ -255,12 +255,7 @@ class Drawing(unittest.TestCase):
             (dump,) = run_workbench(*steps, "--shot", windows_path(here), "--dump")
             (reference_dump,) = run_at_96_dpi(*steps, "--shot", windows_path(there), "--dump")
             shot, reference = compare.read_png(here), compare.read_png(there)
-        # The form only: the host's own frame is the system's.
-        form, reference_form = dump["AppForm"]["pixels"], reference_dump["AppForm"]["pixels"]
-        shot = shot.crop(form["screenLeft"], form["screenTop"], form["width"], form["height"])
-        reference = reference.crop(reference_form["screenLeft"], reference_form["screenTop"],
-                                   reference_form["width"], reference_form["height"])
-        enlarged, original = compare.unmatched_share(reference, shot, DPI / 96)
+        enlarged, original = compare.form_unmatched_share(shot, dump, reference, reference_dump, DPI / 96)
         self.assertLess(enlarged, 0.0015)
         self.assertLess(original, 0.0015)
 

@@ -136,3 +136,13 @@ def unmatched_share(reference, shot, factor, tolerance=64):
     forward = _unmatched(small, large, factor, 1, tolerance)
     backward = _unmatched(large, small, 1 / factor, int(factor + 0.999), tolerance)
     return forward / (shot.width * shot.height), backward / (reference.width * reference.height)
+
+
+def form_unmatched_share(shot, dump, reference, reference_dump, factor, form="AppForm"):
+    """unmatched_share of the plug-in's form alone in two screenshots, each cropped to
+    the form's pixels as its run's --dump reported them: the host's own frame is the
+    system's drawing, not ours."""
+    here, there = dump[form]["pixels"], reference_dump[form]["pixels"]
+    shot = shot.crop(here["screenLeft"], here["screenTop"], here["width"], here["height"])
+    reference = reference.crop(there["screenLeft"], there["screenTop"], there["width"], there["height"])
+    return unmatched_share(reference, shot, factor)
