@@ -223,17 +223,15 @@ class ButtonAccessible final : public IAccessible {
 #pragma GCC diagnostic pop
 
 AccessibleLink::AccessibleLink(HWND window, std::function<AccessibleFacts()> facts, std::function<void()> press)
-    : object_(new ButtonAccessible(window, std::move(facts), std::move(press))) {}
+    : object_(win::ComPtr<ButtonAccessible>::Adopt(
+          new ButtonAccessible(window, std::move(facts), std::move(press)))) {}
 
-AccessibleLink::~AccessibleLink() {
-  object_->Disconnect();
-  object_->Release();
-}
+AccessibleLink::~AccessibleLink() { object_->Disconnect(); }
 
 LRESULT AccessibleLink::Answer(WPARAM wParam, LPARAM objectId) {
   if (static_cast<LONG>(objectId) != OBJID_CLIENT) return 0;
   // The result holds a reference of its own for the client that asked.
-  return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object_));
+  return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object_.Get()));
 }
 
 }  // namespace controls

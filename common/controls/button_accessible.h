@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "com_ptr.h"
 
 namespace controls {
 
@@ -42,7 +43,7 @@ class AccessibleLink {
   LRESULT Answer(WPARAM wParam, LPARAM objectId);
 
  private:
-  ButtonAccessible* object_ = nullptr;
+  win::ComPtr<ButtonAccessible> object_;
 };
 
 }  // namespace controls
