@@ -216,7 +216,8 @@ void IButton::ReadProperties(PropertyBag& bag) {
   backStyle_ = static_cast<BackStyle>(
       ValueOr<std::int32_t>(bag.Read(L"cBackStyle", std::int32_t{kOpaqueBack}), kOpaqueBack));
   caption_ = ValueOr<std::wstring>(bag.Read(L"Caption", std::wstring()), L"");
-  style_ = static_cast<ButtonStyle>(ValueOr<std::int32_t>(bag.Read(L"Style", std::int32_t{kPushButton}), kPushButton));
+  style_ = static_cast<ButtonStyle>(
+      ValueOr<std::int32_t>(bag.Read(L"Style", std::int32_t{kPushButton}), kPushButton));
   autoSize_ = ValueOr<bool>(bag.Read(L"AutoSize", true), true);
   foreColor_ = static_cast<COLORREF>(ValueOr<std::int32_t>(
       bag.Read(L"cForeColor", static_cast<std::int32_t>(foreColor_)), static_cast<std::int32_t>(foreColor_)));
