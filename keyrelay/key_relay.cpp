@@ -14,6 +14,10 @@ namespace {
 // The workbench's waiting window carries this title.
 constexpr wchar_t kWaitingTitle[] = L"特殊授权等待中";
 
+// ShellExecute answers a value above this when it opened the text; this and below are
+// its error codes.
+constexpr INT_PTR kShellExecuteLastError = 32;
+
 // A chain of up to three windows, each the first child of the one before with the
 // given class and title; an empty class ends the chain. An empty title matches only a
 // window without text, so the chain finds a box that is still empty.
@@ -134,7 +138,7 @@ ExitCode Main(std::wstring_view commandLine) {
     const std::wstring address(text);
     auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32 ? kDone : kNothing;
+    return result > kShellExecuteLastError ? kDone : kNothing;
   }
   // The box holds code-page text: a character it cannot hold would arrive as "?", a
   // different text, so such a text is not handed over at all.

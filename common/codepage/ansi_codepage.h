@@ -8,6 +8,9 @@
 
 namespace ansi {
 
+// The number of the GBK code page.
+constexpr unsigned kGbkCodePage = 936;
+
 // UTF-16 to ANSI bytes; a character the code page lacks becomes "?".
 std::string FromUtf16(std::u16string_view text);
 

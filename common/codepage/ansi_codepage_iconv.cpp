@@ -87,7 +87,7 @@ bool IsDoubleByte(char16_t c) {
   return FromUtf16(std::u16string_view(&c, 1)).size() == 2;
 }
 
-unsigned CodePage() { return 936; }
+unsigned CodePage() { return kGbkCodePage; }
 
 std::u16string Gb2312ToUtf16(std::string_view bytes) { return ToUtf16(bytes); }
 

@@ -69,7 +69,7 @@ std::u16string Decode(UINT codePage, std::string_view bytes) {
 
 std::u16string ToUtf16(std::string_view bytes) { return Decode(CP_ACP, bytes); }
 
-std::u16string Gb2312ToUtf16(std::string_view bytes) { return Decode(936, bytes); }
+std::u16string Gb2312ToUtf16(std::string_view bytes) { return Decode(kGbkCodePage, bytes); }
 
 bool IsDoubleByte(char16_t c) {
   return FromUtf16(std::u16string_view(&c, 1)).size() == 2;

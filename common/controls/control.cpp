@@ -207,7 +207,9 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& han
     case WM_MBUTTONUP: {
       handled = true;
       const LRESULT result = Default(message, wParam, lParam);
-      const int button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 2 : 4;
+      const int button = message == WM_LBUTTONUP   ? kLeftButton
+                         : message == WM_RBUTTONUP ? kRightButton
+                                                   : kMiddleButton;
       if (MouseUp && !form_.Closing()) {
         win::AtBoundary([&] {
           const std::function<void(int)> running = MouseUp;

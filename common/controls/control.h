@@ -23,6 +23,14 @@ struct Placement {
   float height = 0;
 };
 
+// Mouse button numbers and shift-key bits as the controls' events report them.
+constexpr short kLeftButton = 1;
+constexpr short kRightButton = 2;
+constexpr short kMiddleButton = 4;
+constexpr short kShiftMask = 1;
+constexpr short kCtrlMask = 2;
+constexpr short kAltMask = 4;
+
 class Control {
  public:
   Control(const Control&) = delete;

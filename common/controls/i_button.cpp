@@ -24,6 +24,10 @@ using Palette = win::GdiObject<HPALETTE>;
 // resolution, and the button shows its frame enlarged to its size.
 constexpr float kSkinTwipsPerPixel = kPictureTwipsPerPixel;
 
+// A 256-colour palette device, and the version number every LOGPALETTE carries.
+constexpr int kPaletteEntries = 256;
+constexpr WORD kLogPaletteVersion = 0x300;
+
 template <typename T>
 T ValueOr(const PropertyValue& value, T fallback) {
   const T* held = std::get_if<T>(&value);
@@ -32,17 +36,17 @@ T ValueOr(const PropertyValue& value, T fallback) {
 
 short ShiftState(WPARAM keys) {
   short shift = 0;
-  if (keys & MK_SHIFT) shift |= 1;
-  if (keys & MK_CONTROL) shift |= 2;
-  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  if (keys & MK_SHIFT) shift |= kShiftMask;
+  if (keys & MK_CONTROL) shift |= kCtrlMask;
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
   return shift;
 }
 
 short KeyShiftState() {
   short shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
-  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
   return shift;
 }
 
@@ -51,13 +55,13 @@ short ButtonOf(UINT message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-      return 1;
+      return kLeftButton;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
-      return 2;
+      return kRightButton;
     default:
-      return 4;
+      return kMiddleButton;
   }
 }
 
@@ -209,9 +213,11 @@ void IButton::ReadProperties(PropertyBag& bag) {
   backPicture_ = ValueOr<PicturePtr>(bag.Read(L"BackPicture", PicturePtr()), nullptr);
   enabled_ = ValueOr<bool>(bag.Read(L"Enabled", true), true);
   if (window_) EnableWindow(window_, enabled_);
-  backStyle_ = ValueOr<std::int32_t>(bag.Read(L"cBackStyle", std::int32_t{1}), 1);
+  backStyle_ = static_cast<BackStyle>(
+      ValueOr<std::int32_t>(bag.Read(L"cBackStyle", std::int32_t{kOpaqueBack}), kOpaqueBack));
   caption_ = ValueOr<std::wstring>(bag.Read(L"Caption", std::wstring()), L"");
-  style_ = ValueOr<std::int32_t>(bag.Read(L"Style", std::int32_t{0}), 0);
+  style_ = static_cast<ButtonStyle>(
+      ValueOr<std::int32_t>(bag.Read(L"Style", std::int32_t{kPushButton}), kPushButton));
   autoSize_ = ValueOr<bool>(bag.Read(L"AutoSize", true), true);
   foreColor_ = static_cast<COLORREF>(ValueOr<std::int32_t>(
       bag.Read(L"cForeColor", static_cast<std::int32_t>(foreColor_)), static_cast<std::int32_t>(foreColor_)));
@@ -226,8 +232,8 @@ void IButton::ReadProperties(PropertyBag& bag) {
 void IButton::WriteProperties(PropertyBag& bag) const {
   bag.Write(L"BackPicture", backPicture_, PropertyValue(PicturePtr()));
   bag.Write(L"Enabled", enabled_, PropertyValue(true));
-  bag.Write(L"Style", style_, PropertyValue(std::int32_t{0}));
-  bag.Write(L"cBackStyle", backStyle_, PropertyValue(std::int32_t{1}));
+  bag.Write(L"Style", std::int32_t{style_}, PropertyValue(std::int32_t{kPushButton}));
+  bag.Write(L"cBackStyle", std::int32_t{backStyle_}, PropertyValue(std::int32_t{kOpaqueBack}));
   bag.Write(L"Caption", caption_, PropertyValue(std::wstring()));
   bag.Write(L"AutoSize", autoSize_, PropertyValue(true));
   bag.Write(L"cFont", fontSpec_, std::nullopt);
@@ -253,7 +259,7 @@ void IButton::SetEnabled(bool enabled) {
 }
 
 void IButton::SetcBackStyle(std::int32_t style) {
-  backStyle_ = style;
+  backStyle_ = static_cast<BackStyle>(style);
   if (BackColor() == 0) maskPicture_ = nullptr;
   Changed(L"cBackStyle");
   Paint(StateNowFor());
@@ -266,9 +272,9 @@ void IButton::SetCaption(const std::wstring& caption) {
 }
 
 void IButton::SetStyle(std::int32_t style) {
-  style_ = style;
+  style_ = static_cast<ButtonStyle>(style);
   // Only a toggle button keeps a set Value.
-  if (style_ != 1) value_ = false;
+  if (style_ != kToggleButton) value_ = false;
   Changed(L"Style");
   CutFrames();
 }
@@ -301,7 +307,7 @@ void IButton::SetcDrawMode(std::int16_t mode) {
 }
 
 void IButton::SetValue(bool value) {
-  if (style_ != 1) {
+  if (style_ != kToggleButton) {
     value_ = false;
     return;
   }
@@ -338,7 +344,7 @@ void IButton::CutFrames() {
     if (source && layout_.width > 0 && layout_.height > 0) {
       win::SelectGuard skin(source.get(), backPicture_->Handle());
       const bool palette = (GetDeviceCaps(source.get(), RASTERCAPS) & RC_PALETTE) &&
-                           GetDeviceCaps(source.get(), SIZEPALETTE) == 256;
+                           GetDeviceCaps(source.get(), SIZEPALETTE) == kPaletteEntries;
       for (int i = 0; i < layout_.count; ++i) {
         Frame frame;
         win::MemoryDc target(CreateCompatibleDC(source.get()));
@@ -349,11 +355,11 @@ void IButton::CutFrames() {
           HPALETTE oldPalette = nullptr;
           if (palette) {
             // On a 256-colour device the frame keeps the system palette it was cut with.
-            std::vector<char> store(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+            std::vector<char> store(sizeof(LOGPALETTE) + (kPaletteEntries - 1) * sizeof(PALETTEENTRY));
             auto* logical = reinterpret_cast<LOGPALETTE*>(store.data());
-            logical->palVersion = 0x300;
-            logical->palNumEntries = 256;
-            GetSystemPaletteEntries(source.get(), 0, 256, logical->palPalEntry);
+            logical->palVersion = kLogPaletteVersion;
+            logical->palNumEntries = kPaletteEntries;
+            GetSystemPaletteEntries(source.get(), 0, kPaletteEntries, logical->palPalEntry);
             frame.palette.reset(CreatePalette(logical));
             if (frame.palette) {
               oldPalette = SelectPalette(target.get(), frame.palette.get(), FALSE);
@@ -403,15 +409,15 @@ void IButton::ResizeSurface() {
 
 void IButton::cMouseAction(std::int32_t action, bool completePaint) {
   if (action == state_ && !completePaint) return;
-  state_ = action;
-  Paint(action);
+  state_ = static_cast<ButtonState>(action);
+  Paint(state_);
 }
 
-int IButton::StateNowFor() const { return StateNow(enabled_, leftDown_, PointerOver()); }
+ButtonState IButton::StateNowFor() const { return StateNow(enabled_, leftDown_, PointerOver()); }
 
 void IButton::PaintStateNow() { cMouseAction(StateNowFor(), true); }
 
-void IButton::Paint(int state) {
+void IButton::Paint(ButtonState state) {
   if (!surface_ || !window_) return;
   ++paints_;
   const HDC dc = surface_.get();
@@ -425,7 +431,7 @@ void IButton::Paint(int state) {
   const int index = FrameIndex(state, style_, value_);
   if (framesReady_ && index >= 0 && index < static_cast<int>(frames_.size())) {
     const PicturePtr& frame = frames_[static_cast<size_t>(index)].picture;
-    if (backStyle_ != 0) {
+    if (backStyle_ != kTransparentBack) {
       FrameAtSize(index, width, height)->DrawStretched(dc, width, height);
     } else if (autoSize_) {
       maskPicture_ = frame;
@@ -445,7 +451,7 @@ void IButton::Paint(int state) {
     const float textHeight = TwipsY(text.cy);
     float x = std::nearbyint(Width() / 2 - textWidth / 2);
     float y = std::nearbyint(Height() / 2 - textHeight / 2);
-    if (state == 2) {
+    if (state == kStatePressed) {
       x += kSkinTwipsPerPixel;
       y += kSkinTwipsPerPixel;
     }
@@ -471,7 +477,7 @@ const PicturePtr& IButton::FrameAtSize(int index, int width, int height) {
 
 void IButton::ApplyMask() {
   if (!window_) return;
-  if (backStyle_ == 0 && maskPicture_) {
+  if (backStyle_ == kTransparentBack && maskPicture_) {
     win::Region region = MaskRegion(*maskPicture_, surfaceSize_.cx, surfaceSize_.cy, kMaskColor);
     // The window owns the region from here on.
     if (region && SetWindowRgn(window_, region.get(), TRUE)) {
@@ -512,7 +518,7 @@ void IButton::OnTick() {
   ++ticks_;
   const Watch watch = MakeWatch();
   if (PointerOver()) {
-    if (leftDown_) cMouseAction(2, false);
+    if (leftDown_) cMouseAction(kStatePressed, false);
     return;
   }
   if (!leftDown_) {
@@ -539,15 +545,15 @@ void IButton::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
     // left one shows the pressed look.
     Log(L"DBClick");
     Raise(DBClick);
-    if (watch.Alive() && lastButton_ == 1) cMouseAction(2, false);
+    if (watch.Alive() && lastButton_ == kLeftButton) cMouseAction(kStatePressed, false);
     return;
   }
   if (down) {
     lastButton_ = button;
     Log(L"MouseDown");
     RaiseWith(Owner(), MouseDown, button, shift, x, y);
-    if (!watch.Alive() || ButtonOf(message) != 1) return;
-    cMouseAction(2, false);
+    if (!watch.Alive() || ButtonOf(message) != kLeftButton) return;
+    cMouseAction(kStatePressed, false);
     leftDown_ = true;
     // The release must reach the button wherever it happens, or the button would stay
     // pressed with its timer running after a release outside it.
@@ -558,20 +564,20 @@ void IButton::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   Log(L"MouseUp");
   RaiseWith(Owner(), MouseUp, button, shift, x, y);
-  if (!watch.Alive() || ButtonOf(message) != 1) return;
+  if (!watch.Alive() || ButtonOf(message) != kLeftButton) return;
   const bool wasDown = std::exchange(leftDown_, false);
   if (std::exchange(captured_, false)) ReleaseCapture();
   const bool over = PointerOver();
   if (over) {
     // Any left release over a toggle button flips it, the one ending a double click
     // too.
-    if (style_ == 1) value_ = !value_;
-    cMouseAction(1, true);
+    if (style_ == kToggleButton) value_ = !value_;
+    cMouseAction(kStateHover, true);
   } else {
-    cMouseAction(0, true);
+    cMouseAction(kStateNormal, true);
   }
   // A click is a left press and release both over the button.
-  if (wasDown && over && lastButton_ == 1) {
+  if (wasDown && over && lastButton_ == kLeftButton) {
     PaintStateNow();
     Log(L"Click");
     Raise(Click);
@@ -581,16 +587,16 @@ void IButton::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
 void IButton::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   const Watch watch = MakeWatch();
   short button = 0;
-  if (wParam & MK_LBUTTON) button |= 1;
-  if (wParam & MK_RBUTTON) button |= 2;
-  if (wParam & MK_MBUTTON) button |= 4;
+  if (wParam & MK_LBUTTON) button |= kLeftButton;
+  if (wParam & MK_RBUTTON) button |= kRightButton;
+  if (wParam & MK_MBUTTON) button |= kMiddleButton;
   short shift = ShiftState(wParam);
   float x = TwipsX(GET_X_LPARAM(lParam));
   float y = TwipsY(GET_Y_LPARAM(lParam));
   Log(L"MouseMove");
   RaiseWith(Owner(), MouseMove, button, shift, x, y);
   if (!watch.Alive() || hover_ || !PointerOver()) return;
-  cMouseAction(1, false);
+  cMouseAction(kStateHover, false);
   hover_ = true;
   timer_.SetEnabled(true);
   Log(L"MouseOver");
@@ -612,12 +618,12 @@ void IButton::OnKey(UINT message, WPARAM wParam) {
   RaiseWith(Owner(), down ? KeyDown : KeyUP, keyCode, shift);
   if (!watch.Alive()) return;
   if (down && keyCode == VK_SPACE) {
-    cMouseAction(2, true);
+    cMouseAction(kStatePressed, true);
     if (!hover_) DrawFocus();
     return;
   }
   if ((down && keyCode == VK_RETURN) || (!down && keyCode == VK_SPACE)) {
-    if (style_ == 1) value_ = !value_;
+    if (style_ == kToggleButton) value_ = !value_;
     PaintStateNow();
     if (!hover_) DrawFocus();
     Log(L"Click");
@@ -718,7 +724,7 @@ LRESULT IButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& han
 AccessibleFacts IButton::Facts() const {
   AccessibleFacts facts;
   facts.name = AccessibleName();
-  facts.pressed = state_ == 2 || (style_ == 1 && value_);
+  facts.pressed = state_ == kStatePressed || (style_ == kToggleButton && value_);
   facts.unavailable = !enabled_;
   facts.focused = window_ && GetFocus() == window_;
   facts.hot = hover_;
@@ -727,7 +733,7 @@ AccessibleFacts IButton::Facts() const {
 
 void IButton::PressFromAccessibility() {
   if (!enabled_ || !Alive()) return;
-  if (style_ == 1) value_ = !value_;
+  if (style_ == kToggleButton) value_ = !value_;
   PaintStateNow();
   Log(L"Click");
   Raise(Click);

@@ -48,11 +48,11 @@ class IButton : public Control {
   void SetBackPicture(PicturePtr picture);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  std::int32_t cBackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
+  std::int32_t cBackStyle() const { return backStyle_; }  // a BackStyle
   void SetcBackStyle(std::int32_t style);
   const std::wstring& Caption() const { return caption_; }
   void SetCaption(const std::wstring& caption);
-  std::int32_t Style() const { return style_; }  // 0 push button, 1 toggle button
+  std::int32_t Style() const { return style_; }  // a ButtonStyle
   void SetStyle(std::int32_t style);
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
@@ -76,7 +76,7 @@ class IButton : public Control {
   void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
   std::wstring AccessibleName() const { return accessibleName_.empty() ? caption_ : accessibleName_; }
 
-  // Makes `action` (a state number) the current state and paints it, when it differs
+  // Makes `action` (a ButtonState number) the current state and paints it, when it differs
   // from the current state or `completePaint` asks for a paint anyway.
   void cMouseAction(std::int32_t action, bool completePaint);
 
@@ -120,7 +120,7 @@ class IButton : public Control {
   struct Frame;
 
   void CutFrames();
-  void Paint(int state);
+  void Paint(ButtonState state);
   const PicturePtr& FrameAtSize(int index, int width, int height);
   void PaintStateNow();
   void DrawFocus();
@@ -129,7 +129,7 @@ class IButton : public Control {
   void ApplyMask();
   void SizeToFrames();
   bool PointerOver() const;
-  int StateNowFor() const;
+  ButtonState StateNowFor() const;
   void OnTick();
   void OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam);
   void OnMouseMove(WPARAM wParam, LPARAM lParam);
@@ -142,16 +142,16 @@ class IButton : public Control {
 
   PicturePtr backPicture_;
   bool enabled_ = true;
-  std::int32_t backStyle_ = 1;
+  BackStyle backStyle_ = kOpaqueBack;
   std::wstring caption_;
-  std::int32_t style_ = 0;
+  ButtonStyle style_ = kPushButton;
   bool autoSize_ = true;
   COLORREF foreColor_ = RGB(0, 0, 0);
   FontSpec fontSpec_;
   std::int16_t drawMode_ = R2_COPYPEN;
   bool value_ = false;
 
-  int state_ = 0;
+  ButtonState state_ = kStateNormal;
   bool hover_ = false;
   bool leftDown_ = false;
   short lastButton_ = 0;

@@ -200,7 +200,7 @@ void AppForm::OrderSearchText_Change() {
 void AppForm::OrderSearchText_KeyPress(int& key) {
   const controls::Watch watch = MakeWatch();
   if (!List1.Visible()) {
-    if (key == 13) {
+    if (key == VK_RETURN) {
       List1.SetVisible(true);
       Picture2.SetVisible(true);
       RichTextBox2.SetVisible(true);
@@ -213,7 +213,7 @@ void AppForm::OrderSearchText_KeyPress(int& key) {
       RichTextBox2.SetVisibleDeferred(true);
     }
   }
-  if (key == 13) {
+  if (key == VK_RETURN) {
     key = 0;
     const shell::SearchRequest request =
         shell::ClassifySearch(win::U16(OrderSearchText.Text()), win::U16(SearchPrompt));
@@ -244,7 +244,7 @@ void AppForm::OrderSearchText_KeyHandled() {
 }
 
 void AppForm::OrderSearchButton_Click() {
-  int key = 13;
+  int key = VK_RETURN;
   OrderSearchText_KeyPress(key);
 }
 

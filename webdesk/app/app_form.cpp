@@ -29,9 +29,9 @@ constexpr float kDesignWidth = 11250;
 constexpr float kDesignHeight = 9255;
 constexpr COLORREF kFrameColour = RGB(51, 70, 80);
 // Move by the caption: what a press on a window's title bar starts.
-constexpr WPARAM kMoveByCaption = 0xF012;
+constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
 // A borderless window keeps its taskbar menu and can be minimised.
-constexpr LONG_PTR kMenuAndMinimiseStyles = 0xA0000;
+constexpr LONG_PTR kMenuAndMinimiseStyles = WS_SYSMENU | WS_MINIMIZEBOX;
 
 BrowserFactory& Factory() {
   static BrowserFactory factory;
@@ -139,7 +139,7 @@ AppForm::AppForm()
   iButton4_.Click = [this] { Skippable([&] { ie_->GoBack(); }); };
   iButton5_.Click = [this] { Skippable([&] { ie_->GoForward(); }); };
   text1_.KeyPress = [this](int& key) {
-    if (key != 13) return;
+    if (key != VK_RETURN) return;
     key = 0;  // Enter belongs to the address box: no beep
     // An error ends the handler; nothing reaches the host.
     Skippable([&] { ie_->Navigate(text1_.Text()); });

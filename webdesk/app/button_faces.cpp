@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "frame_layout.h"
+
 namespace webdesk {
 namespace {
 
@@ -26,10 +28,10 @@ class Canvas {
   // Sets (x, y) of the glyph in every frame; the pressed frame shifts it one pixel.
   void Dot(int x, int y) {
     for (int frame = 0; frame < kFrames; ++frame) {
-      const int shift = frame == 2 ? 1 : 0;
+      const int shift = frame == controls::kStatePressed ? 1 : 0;
       const int px = x + shift, py = y + shift;
       if (px >= 0 && px < kFrameWidth && py >= 0 && py < kFrameHeight) {
-        At(frame, px, py) = frame == 3 ? 0xC0C0C0 : kGlyph;
+        At(frame, px, py) = frame == controls::kStateDisabled ? 0xC0C0C0 : kGlyph;
       }
     }
   }
