@@ -8,9 +8,6 @@
 
 namespace workbench {
 
-// Encodes 0x00RRGGBB pixels (rows top to bottom) as a colour PNG.
-std::vector<std::uint8_t> EncodeRgbPng(int width, int height, const std::vector<std::uint32_t>& pixels);
-
 // The window's pixels as the screen shows them (0x00RRGGBB, rows top to bottom);
 // throws std::runtime_error when there is nothing to capture.
 std::vector<std::uint32_t> ScreenPixels(HWND window, int& width, int& height);

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -21,9 +20,6 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 }
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
-// Largest payload of one stored deflate block.
-constexpr std::size_t kStoredBlockLimit = 65535;
-
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
@@ -37,41 +33,37 @@ void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<c
   PutBigEndian(out, Crc32(std::span(out).subspan(typeAt)));
 }
 
+// Checks the size and that there is exactly one pixel per place, without a product
+// that could wrap in 32 bits.
+void CheckSize(int width, int height, std::size_t pixelCount) {
+  if (width <= 0 || height <= 0 || width > 1000000 || height > 1000000)
+    throw std::invalid_argument("PNG size " + std::to_string(width) + "x" + std::to_string(height));
+  const auto w = static_cast<std::size_t>(width);
+  if (pixelCount % w != 0 || pixelCount / w != static_cast<std::size_t>(height))
+    throw std::invalid_argument("PNG pixel count does not match the size");
+}
+
+// The signature, header, one deflated IDAT of the filtered rows and the end chunk.
+std::vector<std::uint8_t> Assemble(int width, int height, std::uint8_t bitDepth, std::uint8_t colourType,
+                                   std::span<const std::uint8_t> rows) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  PutBigEndian(header, static_cast<std::uint32_t>(width));
+  PutBigEndian(header, static_cast<std::uint32_t>(height));
+  // bit depth, colour type, compression 0, filter 0, no interlace
+  header.insert(header.end(), {bitDepth, colourType, 0, 0, 0});
+  PutChunk(out, "IHDR", header);
+  PutChunk(out, "IDAT", Deflate(rows));
+  PutChunk(out, "IEND", {});
+  return out;
+}
+
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
   crc = ~crc;
   for (std::uint8_t b : bytes) crc = kCrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
   return ~crc;
-}
-
-std::uint32_t Adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) {
-  constexpr std::uint32_t kBase = 65521;
-  std::uint32_t a = adler & 0xFFFF, b = adler >> 16;
-  for (std::uint8_t byte : bytes) {
-    a = (a + byte) % kBase;
-    b = (b + a) % kBase;
-  }
-  return b << 16 | a;
-}
-
-std::vector<std::uint8_t> StoredZlib(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t> out = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
-  std::size_t at = 0;
-  do {
-    const std::size_t length = std::min(kStoredBlockLimit, bytes.size() - at);
-    const bool last = at + length == bytes.size();
-    out.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00 (stored)
-    const auto len = static_cast<std::uint16_t>(length);
-    const auto nlen = static_cast<std::uint16_t>(~len);
-    out.insert(out.end(), {static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8),
-                           static_cast<std::uint8_t>(nlen), static_cast<std::uint8_t>(nlen >> 8)});
-    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-               bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
-    at += length;
-  } while (at < bytes.size());
-  PutBigEndian(out, Adler32(bytes));
-  return out;
 }
 
 std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes) {
@@ -87,12 +79,10 @@ std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> EncodeGray(int width, int height, std::span<const std::uint8_t> pixels, int bitDepth) {
-  if (width <= 0 || height <= 0 || width > 1000000 || height > 1000000)
-    throw std::invalid_argument("PNG size " + std::to_string(width) + "x" + std::to_string(height));
+  CheckSize(width, height, pixels.size());
   if (bitDepth != 1 && bitDepth != 8) throw std::invalid_argument("PNG bit depth " + std::to_string(bitDepth));
   const auto w = static_cast<std::size_t>(width);
   const auto h = static_cast<std::size_t>(height);
-  if (pixels.size() != w * h) throw std::invalid_argument("PNG pixel count does not match the size");
 
   // Each row: filter type 0 (none), then the packed samples.
   const std::size_t rowBytes = bitDepth == 8 ? w : (w + 7) / 8;
@@ -112,17 +102,23 @@ std::vector<std::uint8_t> EncodeGray(int width, int height, std::span<const std:
       raw.push_back(packed);
     }
   }
+  return Assemble(width, height, static_cast<std::uint8_t>(bitDepth), 0, raw);  // greyscale
+}
 
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> header;
-  PutBigEndian(header, static_cast<std::uint32_t>(width));
-  PutBigEndian(header, static_cast<std::uint32_t>(height));
-  // bit depth, colour type 0 (greyscale), compression 0, filter 0, no interlace
-  header.insert(header.end(), {static_cast<std::uint8_t>(bitDepth), 0, 0, 0, 0});
-  PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", Deflate(raw));
-  PutChunk(out, "IEND", {});
-  return out;
+std::vector<std::uint8_t> EncodeRgb(int width, int height, std::span<const std::uint32_t> pixels) {
+  CheckSize(width, height, pixels.size());
+  const auto w = static_cast<std::size_t>(width);
+  const auto h = static_cast<std::size_t>(height);
+
+  std::vector<std::uint8_t> raw;
+  raw.reserve(h * (1 + 3 * w));
+  for (std::size_t y = 0; y < h; ++y) {
+    raw.push_back(0);  // filter: none
+    for (const std::uint32_t p : pixels.subspan(y * w, w))
+      raw.insert(raw.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                             static_cast<std::uint8_t>(p)});
+  }
+  return Assemble(width, height, 8, 2, raw);  // truecolour
 }
 
 }  // namespace png

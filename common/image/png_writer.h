@@ -1,6 +1,5 @@
 #pragma once
-// A small PNG writer for greyscale images, compressed with zlib, plus the pieces for
-// writers that store their image data uncompressed (checksums, stored zlib blocks).
+// A small PNG writer for greyscale and colour images, compressed with zlib.
 
 #include <cstdint>
 #include <span>
@@ -12,12 +11,6 @@ namespace png {
 // result to continue over several pieces.
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 
-// Adler-32 as used by zlib streams; pass the previous result to continue.
-std::uint32_t Adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler = 1);
-
-// A zlib stream of stored blocks holding bytes unchanged.
-std::vector<std::uint8_t> StoredZlib(std::span<const std::uint8_t> bytes);
-
 // A zlib stream compressed at the best level. Throws std::invalid_argument above 1 GiB.
 std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes);
 
@@ -27,5 +20,10 @@ std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes);
 // depth or pixel count.
 std::vector<std::uint8_t> EncodeGray(int width, int height, std::span<const std::uint8_t> pixels,
                                      int bitDepth = 8);
+
+// Encodes 0x00RRGGBB pixels (rows top to bottom; the top byte is ignored) as an 8-bit
+// truecolour image without filters, deflated. Throws std::invalid_argument for a bad
+// size or pixel count.
+std::vector<std::uint8_t> EncodeRgb(int width, int height, std::span<const std::uint32_t> pixels);
 
 }  // namespace png
