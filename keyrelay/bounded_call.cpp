@@ -42,7 +42,14 @@ std::optional<bool> RunBounded(std::function<bool()> work, DWORD limitMs) {
   OwnedHandle thread(CreateThread(nullptr, 0, RunJob, workerShare.get(), 0, nullptr));
   if (!thread) return std::nullopt;
   workerShare.release();  // the worker frees its share when it ends
+  const DWORD began = GetTickCount();
   if (WaitForSingleObject(job->done.get(), limitMs) != WAIT_OBJECT_0) return std::nullopt;
+  // Let the worker finish leaving too: a thread still running its exit steps (which take
+  // the loader's lock) when the process ends can be cut off holding that lock, and the
+  // process's own exit then waits for it forever. It has nothing left to wait on, so
+  // this takes no time beyond the limit.
+  const DWORD passed = GetTickCount() - began;
+  WaitForSingleObject(thread.get(), limitMs == INFINITE ? INFINITE : limitMs - (passed < limitMs ? passed : limitMs));
   return job->result;
 }
 
