@@ -104,6 +104,9 @@ bool RunBounded(std::function<void(const StepDone&)> work, DWORD stepLimitMs) {
   }
   start.release();  // the worker's now
   if (!WaitHandlingSentMessages(*job, stepLimitMs)) return false;
+  // Let a worker that is done finish leaving: cut off by the process's end while it
+  // frees its memory, it would leave the heap locked for the process's own exit steps.
+  WaitForSingleObject(thread.get(), stepLimitMs);
   if (job->failure) std::rethrow_exception(job->failure);
   return true;
 }
