@@ -6,19 +6,15 @@ namespace com {
 
 RegistryKey::RegistryKey(HKEY root, const std::wstring& path) {
   const LSTATUS status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                         KEY_WRITE, nullptr, &key_, nullptr);
+                                         KEY_WRITE, nullptr, key_.put(), nullptr);
   if (status != ERROR_SUCCESS) {
     throw win::ComError(HRESULT_FROM_WIN32(status), L"cannot create registry key " + path);
   }
 }
 
-RegistryKey::~RegistryKey() {
-  if (key_) RegCloseKey(key_);
-}
-
 void RegistryKey::SetText(const std::wstring& name, const std::wstring& value) {
   const LSTATUS status =
-      RegSetValueExW(key_, name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
+      RegSetValueExW(key_.get(), name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
                      reinterpret_cast<const BYTE*>(value.c_str()),
                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
   if (status != ERROR_SUCCESS) {

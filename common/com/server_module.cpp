@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+#include "this_module.h"
 
 namespace com {
 namespace {
@@ -19,12 +19,10 @@ bool ServerIdle(bool formInUse) {
   return g_objects == 0 && g_locks == 0 && !formInUse;
 }
 
-HINSTANCE ModuleHandle() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
-
 std::wstring ModulePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameW(ModuleHandle(), path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(win::ThisModule(), path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
       return path;

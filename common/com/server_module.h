@@ -14,8 +14,7 @@ void LockServer(bool lock);
 // handed to clients) needs the library any more.
 bool ServerIdle(bool formInUse);
 
-// The library's own handle and file path.
-HINSTANCE ModuleHandle();
+// The library's own file path.
 std::wstring ModulePath();
 
 }  // namespace com

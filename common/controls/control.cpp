@@ -9,9 +9,8 @@
 #include "boundary.h"
 #include "form.h"
 #include "kit_protocol.h"
+#include "this_module.h"
 #include "twips.h"
-
-extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace controls {
 namespace {
@@ -55,7 +54,6 @@ Control::~Control() {
     form_.BeginClosing();
     window_.reset();
   }
-  if (nameAtom_) GlobalDeleteAtom(nameAtom_);
 }
 
 void Control::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND container) {
@@ -64,10 +62,10 @@ void Control::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWN
                             style | WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0),
                             PixelsX(place_.left), PixelsY(place_.top), size.cx, size.cy, container,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
-                            reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr));
+                            win::ThisModule(), nullptr));
   if (!window_) return;
-  nameAtom_ = GlobalAddAtomW(name_.c_str());
-  SetPropW(window_, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_)));
+  nameAtom_ = win::GlobalAtom(GlobalAddAtomW(name_.c_str()));
+  SetPropW(window_, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_.get())));
   SetWindowSubclass(window_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
 }

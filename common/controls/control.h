@@ -11,6 +11,7 @@
 #include "window.h"
 #include "json_line.h"
 #include "life_token.h"
+#include "owner.h"
 
 namespace controls {
 
@@ -128,7 +129,7 @@ class Control {
   COLORREF back_ = RGB(255, 255, 255);
   win::Brush backBrush_;
   win::Font font_;
-  ATOM nameAtom_ = 0;
+  win::GlobalAtom nameAtom_;
   bool leftDown_ = false;
   std::wstring toolTip_;
   LifeToken life_;

@@ -9,15 +9,12 @@
 #include "json_line.h"
 #include "kit_protocol.h"
 #include "twips.h"
-
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+#include "this_module.h"
 
 namespace controls {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"PdForm";
-
-HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
 // The forms of this module that are alive, for hosts in the same process that ask
 // about a window (a window handle from elsewhere is only ever compared, never trusted).
@@ -29,10 +26,10 @@ std::vector<Form*>& LiveForms() {
 void RegisterFormClass(WNDPROC proc) {
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof(cls);
-  if (GetClassInfoExW(Module(), kFormClass, &cls)) return;
+  if (GetClassInfoExW(win::ThisModule(), kFormClass, &cls)) return;
   cls.style = CS_DBLCLKS;
   cls.lpfnWndProc = proc;
-  cls.hInstance = Module();
+  cls.hInstance = win::ThisModule();
   cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   cls.lpszClassName = kFormClass;
@@ -47,7 +44,7 @@ Form::Form(std::wstring name, const std::wstring& caption, float width, float he
   RegisterFormClass(Proc);
   // The window procedure adopts the window at its first message (WM_NCCREATE).
   CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                  PixelsX(width), PixelsY(height), nullptr, nullptr, Module(), this);
+                  PixelsX(width), PixelsY(height), nullptr, nullptr, win::ThisModule(), this);
   if (window_) SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(1));
 }
 

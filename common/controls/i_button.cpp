@@ -12,8 +12,8 @@
 #include "form.h"
 #include "json_line.h"
 #include "twips.h"
+#include "this_module.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace controls {
 namespace {
@@ -161,7 +161,7 @@ const wchar_t* ButtonClass() {
     cls.cbSize = sizeof(cls);
     cls.style = CS_DBLCLKS;
     cls.lpfnWndProc = DefWindowProcW;
-    cls.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
+    cls.hInstance = win::ThisModule();
     cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     cls.lpszClassName = IButton::kWindowClass;
     RegisterClassExW(&cls);
@@ -201,10 +201,6 @@ IButton::IButton(Form& form, HWND container, std::wstring name, const Placement&
 IButton::~IButton() {
   timer_.Tick = nullptr;
   timer_.SetEnabled(false);
-  if (surface_) {
-    if (surfaceOldBitmap_) SelectObject(surface_.get(), surfaceOldBitmap_);
-    if (surfaceOldFont_) SelectObject(surface_.get(), surfaceOldFont_);
-  }
 }
 
 // ---- design values ----
@@ -327,8 +323,7 @@ void IButton::ApplyFont() {
   if (!surface_) return;
   win::Font font = MakeFont(fontSpec_);
   if (!font) return;
-  const HGDIOBJ old = SelectObject(surface_.get(), font.get());
-  if (!surfaceOldFont_) surfaceOldFont_ = old;
+  surfaceFontSelection_.Select(surface_.get(), font.get());
   font_ = std::move(font);
 }
 
@@ -401,8 +396,7 @@ void IButton::ResizeSurface() {
   const win::WindowDc windowDc(window_);
   win::Bitmap bitmap(CreateCompatibleBitmap(windowDc.Get(), size.cx, size.cy));
   if (!bitmap) return;
-  const HGDIOBJ old = SelectObject(surface_.get(), bitmap.get());
-  if (!surfaceOldBitmap_) surfaceOldBitmap_ = old;
+  surfaceBitmapSelection_.Select(surface_.get(), bitmap.get());
   surfaceBitmap_ = std::move(bitmap);
   surfaceSize_ = size;
 }

@@ -165,9 +165,10 @@ class IButton : public Control {
 
   win::MemoryDc surface_;
   win::Bitmap surfaceBitmap_;
-  HGDIOBJ surfaceOldBitmap_ = nullptr;
   win::Font font_;
-  HGDIOBJ surfaceOldFont_ = nullptr;
+  // Declared after the surface and what it holds, so the selections are undone first.
+  win::Selection surfaceBitmapSelection_;
+  win::Selection surfaceFontSelection_;
   SIZE surfaceSize_{0, 0};
 
   bool regionSet_ = false;

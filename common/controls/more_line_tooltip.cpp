@@ -8,8 +8,7 @@
 #include "ansi_codepage.h"
 #include "control.h"
 #include "text_convert.h"
-
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+#include "this_module.h"
 
 namespace controls {
 namespace {
@@ -29,7 +28,7 @@ void MoreLineToolTip::Create(HWND parent) {
   Destroy();
   window_.reset(CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
-                                nullptr, reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr));
+                                nullptr, win::ThisModule(), nullptr));
   SetMaxWidth(maxWidth_);
 }
 

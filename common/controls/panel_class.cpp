@@ -1,6 +1,6 @@
 #include "panel_class.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+#include "this_module.h"
 
 namespace controls {
 
@@ -11,7 +11,7 @@ const wchar_t* PanelClass() {
     cls.cbSize = sizeof(cls);
     cls.style = CS_DBLCLKS;
     cls.lpfnWndProc = DefWindowProcW;
-    cls.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
+    cls.hInstance = win::ThisModule();
     cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     cls.lpszClassName = kName;
     RegisterClassExW(&cls);

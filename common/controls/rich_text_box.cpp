@@ -2,20 +2,15 @@
 
 #include <richedit.h>
 
-#include <memory>
+#include "owner.h"
 
 namespace controls {
 namespace {
 
-struct LibraryDeleter {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryDeleter>;
-
 // RichEdit 4.1 (Msftedit.dll) where present, RichEdit 2.0 otherwise.
 const wchar_t* RichEditClass() {
-  static const Library msftedit(LoadLibraryW(L"Msftedit.dll"));
-  static const Library riched20(msftedit ? nullptr : LoadLibraryW(L"riched20.dll"));
+  static const win::Library msftedit(LoadLibraryW(L"Msftedit.dll"));
+  static const win::Library riched20(msftedit ? nullptr : LoadLibraryW(L"riched20.dll"));
   return msftedit ? L"RICHEDIT50W" : L"RichEdit20W";
 }
 

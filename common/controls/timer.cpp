@@ -1,8 +1,7 @@
 #include "timer.h"
 
 #include "boundary.h"
-
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+#include "this_module.h"
 
 namespace controls {
 namespace {
@@ -10,21 +9,19 @@ namespace {
 constexpr UINT_PTR kTimerId = 1;
 constexpr wchar_t kTimerClass[] = L"PdTimer";
 
-HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
-
 }  // namespace
 
 Timer::Timer(UINT interval) : interval_(interval) {
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof(cls);
-  if (!GetClassInfoExW(Module(), kTimerClass, &cls)) {
+  if (!GetClassInfoExW(win::ThisModule(), kTimerClass, &cls)) {
     cls.lpfnWndProc = Proc;
-    cls.hInstance = Module();
+    cls.hInstance = win::ThisModule();
     cls.lpszClassName = kTimerClass;
     RegisterClassExW(&cls);
   }
   // A message-only window of its own, so the tick reaches this object and nothing else.
-  window_.reset(CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module(), nullptr));
+  window_.reset(CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win::ThisModule(), nullptr));
   if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

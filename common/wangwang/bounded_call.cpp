@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "handle.h"
+#include "owner.h"
 
 namespace wangwang {
 namespace {
@@ -23,7 +24,7 @@ struct Job {
 
 struct Start {
   std::shared_ptr<Job> job;
-  HMODULE module;  // a reference of the worker's own on the module holding this code
+  win::Library module;  // a reference of the worker's own on the module holding this code
 };
 
 void RunJob(Job& job) {
@@ -41,7 +42,7 @@ DWORD WINAPI Worker(void* parameter) {
   HMODULE module;
   {
     std::unique_ptr<Start> start(static_cast<Start*>(parameter));
-    module = start->module;
+    module = start->module.release();
     try {
       RunJob(*start->job);
     } catch (...) {
@@ -91,14 +92,13 @@ bool RunBounded(std::function<void(const StepDone&)> work, DWORD stepLimitMs) {
   start->job->stepped.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   if (!start->job->done || !start->job->stepped ||
       !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Worker),
-                          &start->module)) {
+                          start->module.put())) {
     --g_outstanding;
     return false;
   }
   const std::shared_ptr<Job> job = start->job;
   win::Handle thread(CreateThread(nullptr, 0, Worker, start.get(), 0, nullptr));
   if (!thread) {
-    FreeLibrary(start->module);
     --g_outstanding;
     return false;
   }

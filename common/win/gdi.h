@@ -72,4 +72,29 @@ class SelectGuard {
   HGDIOBJ old_;
 };
 
+// An object of one kind kept selected into a device context for as long as the context
+// lives, replaced as it changes: the first selection remembers what the context held,
+// and that is put back when this owner goes, so the context never deletes with ours in it.
+class Selection {
+ public:
+  Selection() = default;
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  ~Selection() {
+    if (original_) SelectObject(dc_, original_);
+  }
+
+  void Select(HDC dc, HGDIOBJ object) {
+    const HGDIOBJ old = SelectObject(dc, object);
+    if (!original_) {
+      dc_ = dc;
+      original_ = old;
+    }
+  }
+
+ private:
+  HDC dc_ = nullptr;
+  HGDIOBJ original_ = nullptr;
+};
+
 }  // namespace win

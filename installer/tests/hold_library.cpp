@@ -4,25 +4,16 @@
 #include <windows.h>
 
 #include <iostream>
-#include <memory>
 #include <string>
-#include <type_traits>
 
-namespace {
-
-struct LibraryFreer {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFreer>;
-
-}  // namespace
+#include "owner.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: hold-library PATH\n";
     return 2;
   }
-  const Library library(LoadLibraryA(argv[1]));
+  const win::Library library(LoadLibraryA(argv[1]));
   if (!library) {
     std::cout << "failed " << GetLastError() << std::endl;
     return 1;

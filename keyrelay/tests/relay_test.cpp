@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "key_relay.h"
+#include "owner.h"
 #include "text_convert.h"
 
 namespace {
@@ -261,9 +262,9 @@ class SchemeHandlers {
     for (const std::wstring& scheme : schemes) {
       Saved saved;
       saved.key = L"Software\\Classes\\" + scheme;
-      HKEY existing = nullptr;
-      saved.existed = RegOpenKeyExW(HKEY_LOCAL_MACHINE, saved.key.c_str(), 0, KEY_READ, &existing) == ERROR_SUCCESS;
-      if (existing) RegCloseKey(existing);
+      win::RegistryKey existing;
+      saved.existed =
+          RegOpenKeyExW(HKEY_LOCAL_MACHINE, saved.key.c_str(), 0, KEY_READ, existing.put()) == ERROR_SUCCESS;
       std::wstring commandKey = saved.key + L"\\shell\\open\\command";
       wchar_t old[1024];
       DWORD size = sizeof old;

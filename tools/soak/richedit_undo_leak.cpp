@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "owner.h"
+#include "window.h"
+
 namespace {
 
 double WorkingSetMb() {
@@ -30,9 +33,10 @@ int main(int argc, char** argv) {
   }
   const long limit = std::atol(argv[1]);
   const int count = argc > 2 ? std::atoi(argv[2]) : 1000;
-  if (!LoadLibraryW(L"riched20.dll")) return 1;
-  HWND box = CreateWindowExW(0, L"RichEdit20W", L"", WS_OVERLAPPEDWINDOW | ES_MULTILINE, 0, 0, 400, 300,
-                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const win::Library richEdit(LoadLibraryW(L"riched20.dll"));
+  if (!richEdit) return 1;
+  const win::Window box(CreateWindowExW(0, L"RichEdit20W", L"", WS_OVERLAPPEDWINDOW | ES_MULTILINE, 0, 0,
+                                        400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
   if (!box) return 1;
   SendMessageW(box, EM_SETUNDOLIMIT, static_cast<WPARAM>(limit), 0);
   // Forty lines, as a tracking history has.
@@ -44,6 +48,5 @@ int main(int argc, char** argv) {
   const double after = WorkingSetMb();
   std::printf("undo limit %ld, %d texts of 40 lines: %.1f MB -> %.1f MB (%+.2f KB each)\n", limit,
               count, before, after, (after - before) * 1024.0 / count);
-  DestroyWindow(box);
   return 0;
 }

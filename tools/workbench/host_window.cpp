@@ -20,13 +20,9 @@ HostWindow::HostWindow(const std::wstring& title, int clientWidth, int clientHei
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   RECT outer{0, 0, clientWidth, clientHeight};
   AdjustWindowRectEx(&outer, style, FALSE, WS_EX_CONTROLPARENT);
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClass, title.c_str(), style, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                            cls.hInstance, this);
-}
-
-HostWindow::~HostWindow() {
-  if (window_) DestroyWindow(window_);
+  window_.reset(CreateWindowExW(WS_EX_CONTROLPARENT, kClass, title.c_str(), style, 0, 0,
+                                outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                                cls.hInstance, this));
 }
 
 long HostWindow::WidthTwips() const {
@@ -83,11 +79,10 @@ LRESULT HostWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_CLOSE:
       if (host && host->Closing) host->Closing();
-      DestroyWindow(window);
-      return 0;
+      return DefWindowProcW(window, message, wParam, lParam);  // destroys the window
     case WM_DESTROY:
       if (host) {
-        host->window_ = nullptr;
+        host->window_.release();  // the system destroyed it
         host->closed_ = true;
       }
       PostQuitMessage(0);

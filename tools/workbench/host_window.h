@@ -7,16 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "window.h"
+
 namespace workbench {
 
 class HostWindow {
  public:
   HostWindow(const std::wstring& title, int clientWidth, int clientHeight);
-  ~HostWindow();
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
 
-  HWND Hwnd() const { return window_; }
+  HWND Hwnd() const { return window_.get(); }
   // Client size in twips.
   long WidthTwips() const;
   long HeightTwips() const;
@@ -35,7 +36,7 @@ class HostWindow {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Dispatch(MSG& message);
-  HWND window_ = nullptr;
+  win::Window window_;
   bool closed_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "com_error.h"
 #include "sim_client.h"
 #include "utf8.h"
+#include "window.h"
 
 namespace {
 
@@ -203,10 +204,7 @@ TEST_F(HttpRequest, MessagesPostedDuringTheWaitAreHandledBeforeItReturns) {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = L"NestedProbe";
   RegisterClassW(&windowClass);
-  struct WindowDestroyer {
-    void operator()(HWND w) const { DestroyWindow(w); }
-  };
-  std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer> window(
+  const win::Window window(
       CreateWindowW(L"NestedProbe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
   ASSERT_TRUE(window);
   NestedProbe probe;

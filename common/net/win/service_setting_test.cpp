@@ -3,20 +3,14 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <type_traits>
 
 #include <gtest/gtest.h>
 
+#include "owner.h"
 #include "service_address.h"
 
 namespace {
-
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
 // The test's HKEY_CURRENT_USER is a key of its own, so the real settings key path is read
 // without touching the user's.
@@ -26,11 +20,9 @@ class ServiceSetting : public ::testing::Test {
     if (const char* v = std::getenv("PARCELDESK_SERVICE")) saved_ = v;
     _putenv_s("PARCELDESK_SERVICE", "");
     root_ = L"Software\\ParcelDeskTests\\ServiceSetting" + std::to_wstring(GetCurrentProcessId());
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, root_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, root_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              user_.put(), nullptr),
               ERROR_SUCCESS);
-    user_.reset(key);
     ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, user_.get()), ERROR_SUCCESS);
   }
 
@@ -54,7 +46,7 @@ class ServiceSetting : public ::testing::Test {
  private:
   std::string saved_;
   std::wstring root_;
-  Key user_;
+  win::RegistryKey user_;
 };
 
 TEST_F(ServiceSetting, AValidAddressIsUsedAndAnyOtherValueLeavesTheBuiltInHost) {
