@@ -70,6 +70,16 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::ReadLine(std::string& line) {
+  // What is left without a line end is the last line; nothing left is the end.
+  const auto rest = [&] {
+    if (pending_.empty()) return false;
+    line.swap(pending_);
+    pending_.clear();
+    return true;
+  };
+  // Generous bound on a silent process: it only keeps a broken run from hanging the suite.
+  constexpr DWORD kSilenceLimitMs = 60000;
+  DWORD silent = 0;
   for (;;) {
     size_t end = pending_.find('\n');
     if (end != std::string::npos) {
@@ -78,15 +88,32 @@ bool ChildProcess::ReadLine(std::string& line) {
       pending_.erase(0, end + 1);
       return true;
     }
-    char buffer[512];
-    DWORD read = 0;
-    if (!output_ || !ReadFile(output_.get(), buffer, sizeof buffer, &read, nullptr) || read == 0) {
-      if (pending_.empty()) return false;
-      line.swap(pending_);
-      pending_.clear();
-      return true;
+    // Only what the pipe already holds is read: a blocking read ends only once every
+    // copy of the pipe's writing end is closed, which under Wine was seen not to happen
+    // after the process had ended. The process's end, with the pipe empty, ends its
+    // output instead.
+    DWORD available = 0;
+    if (!output_ || !PeekNamedPipe(output_.get(), nullptr, 0, nullptr, &available, nullptr)) return rest();
+    if (available > 0) {
+      char buffer[512];
+      DWORD read = 0;
+      const DWORD wanted = available < sizeof buffer ? available : static_cast<DWORD>(sizeof buffer);
+      if (!ReadFile(output_.get(), buffer, wanted, &read, nullptr) || read == 0) return rest();
+      pending_.append(buffer, read);
+      silent = 0;
+      continue;
     }
-    pending_.append(buffer, read);
+    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) {
+      // Output written just before the end may arrive after it was seen.
+      if (PeekNamedPipe(output_.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) continue;
+      return rest();
+    }
+    if (silent >= kSilenceLimitMs) {
+      ADD_FAILURE() << "the process wrote nothing for " << kSilenceLimitMs / 1000 << " s";
+      return rest();
+    }
+    Sleep(10);
+    silent += 10;
   }
 }
 
