@@ -41,16 +41,14 @@ def fresh(*steps):
     return ["--unload", "--load", *steps, "--dump"]
 
 
-class Run:
-    """One workbench run: its exit code, its errors and what its steps printed."""
+class Output:
+    """What a workbench's steps printed."""
 
-    def __init__(self, done):
-        self.returncode = done.returncode
-        self.stderr = done.stderr.decode("utf-8", "replace")
+    def __init__(self, text):
         self.dumps = []    # one dict per --dump, by control name
         self.host = []     # the host's own lines
         self.samples = []  # one per --sample
-        for line in done.stdout.decode("utf-8").splitlines():
+        for line in text.splitlines():
             item = json.loads(line)
             if item["kind"] == "host":
                 self.host.append(item)
@@ -60,6 +58,15 @@ class Run:
                 if item["kind"] == "form":
                     self.dumps.append({})
                 self.dumps[-1][item["name"]] = item
+
+
+class Run(Output):
+    """One workbench run: its exit code, its errors and what its steps printed."""
+
+    def __init__(self, done):
+        super().__init__(done.stdout.decode("utf-8"))
+        self.returncode = done.returncode
+        self.stderr = done.stderr.decode("utf-8", "replace")
 
 
 def run(*steps, size=None, account=None, wrapper=(), env=None, check=True):
