@@ -14,13 +14,16 @@ machine's classes of its private prefix (and takes back what the user's no longe
 which stands in for that merge; every check of where the installer wrote runs before
 the copy."""
 import argparse
-import json
 import os
 import shutil
 import struct
 import subprocess
 import sys
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tools", "workbench", "testing"))
+from workbench_driver import Output
 
 ARGS = None
 DISPLAY = None
@@ -335,10 +338,9 @@ def workbench_combo_items(prefix, env=None):
     returns what the company list then holds."""
     done = prefix.wine(ARGS.workbench, "--progid", "LanvoAppExpressApp.AppExpressDelivery",
                        "--call", ADDRESS, "--idle", "--dump", encoding="utf-8", env=env)
-    for line in done.stdout.splitlines():
-        item = json.loads(line)
-        if item.get("name") == "Combo1":
-            return item["items"]
+    for dump in Output(done.stdout).dumps:
+        if "Combo1" in dump:
+            return dump["Combo1"]["items"]
     raise AssertionError("no Combo1 in the dump: " + done.stdout)
 
 

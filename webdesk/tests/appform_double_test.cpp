@@ -25,6 +25,7 @@
 #include "ie_app_members.h"
 #include "key_routing.h"
 #include "outstanding_work.h"
+#include "test_pump.h"
 #include "web_browser_host.h"
 #include "twips.h"
 #include "variant.h"
@@ -32,14 +33,7 @@
 namespace webdesk {
 namespace {
 
-// Runs the queue as a host's message loop does.
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
+using test_support::PumpPending;
 
 // A call from the host that arrives through the message queue, as the host's UnloadMod
 // or a click on the close button does while the form waits inside the browser.
@@ -346,7 +340,7 @@ TEST_F(FormWithDouble, KeysForTheBrowsersWindowsGoToItsInPlaceObjectFirst) {
     PostMessageW(page.Hwnd(), WM_KEYDOWN, key, 1);
   }
   PostMessageW(browser->Window(), WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
-  PumpMessages();
+  PumpPending();
   const auto offered = [](UINT message, WPARAM key) {
     return L"TranslateAccelerator " + std::to_wstring(message) + L" " + std::to_wstring(key);
   };
@@ -367,7 +361,7 @@ TEST_F(FormWithDouble, KeysForTheBrowsersWindowsGoToItsInPlaceObjectFirst) {
   SetAddress(L"http://typed/");
   PostMessageW(Named(L"Text1"), WM_KEYDOWN, VK_TAB, 1);
   PostMessageW(Named(L"Text1"), WM_CHAR, L'\r', 1);
-  PumpMessages();
+  PumpPending();
   EXPECT_EQ(browser->calls.front(), L"Navigate http://typed/");
   EXPECT_EQ(std::count_if(browser->calls.begin(), browser->calls.end(),
                           [](const std::wstring& call) { return call.starts_with(L"TranslateAccelerator"); }),
@@ -478,7 +472,7 @@ TEST(FormWithTheRealControl, KeysReachTheControlAndItGoesBeforeItsWindows) {
   ASSERT_NE(made, nullptr);
   ASSERT_NE(made->Window(), nullptr);
   PostMessageW(made->Window(), WM_KEYDOWN, VK_TAB, 1);
-  PumpMessages();
+  PumpPending();
   // The control answered itself, for the key and the character the loop made of it:
   // S_OK when it took one, S_FALSE when it left it.
   ASSERT_FALSE(made->answers.empty());

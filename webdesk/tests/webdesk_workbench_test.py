@@ -7,79 +7,30 @@ download, the caption buttons, dragging, edge resizing, maximising and unloading
 Run under tools/with-dpi.sh (PD_DPI set), further arguments name the tests to run: the
 layout and the drawing hold at any screen resolution, the pointer steps are given in
 96-dpi pixels."""
-import json
-import math
 import os
 import tempfile
-import subprocess
 import sys
 import unittest
-import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tools", "workbench", "testing"))
+import screen_compare
+import workbench_driver
+from workbench_driver import DPI, SERVICE, at_96_dpi, px, sim, sim_log, windows_path
+from workbench_driver import run as workbench
 
 PROGID = "LanvoIeApp.IeApp"
 HOME = "https://www.taobao.com/"
-SERVICE = os.environ.get("PARCELDESK_SERVICE", "")
 # The workbench's client area is 722 x 519 pixels at 96 dpi: 10830 x 7785 twips.
 WIDTH, HEIGHT = 10830, 7785
 
-WORKBENCH = None
-WINE_RUN = None
 LIBRARY_FOLDER = None
-# The screen's resolution the tests run at (tools/with-dpi.sh sets it).
-DPI = int(os.environ.get("PD_DPI", "96"))
-
-
-def px(twips):
-    """Screen pixels for a length in twips, rounded as the forms kit rounds them."""
-    value = twips * DPI / 1440
-    return int(math.copysign(math.floor(abs(value) + 0.5), value))
-
-
-class Run:
-    def __init__(self, done):
-        self.returncode = done.returncode
-        self.stderr = done.stderr.decode("utf-8", "replace")
-        self.dumps = []
-        self.host = []
-        for line in done.stdout.decode("utf-8").splitlines():
-            item = json.loads(line)
-            if item["kind"] == "host":
-                self.host.append(item)
-            elif item["kind"] == "form":
-                self.dumps.append({item["name"]: item})
-            else:
-                self.dumps[-1][item["name"]] = item
-
-
-def workbench(*steps, account=None, check=True, size=None, wrapper=()):
-    command = [*wrapper, "bash", WINE_RUN, WORKBENCH, "--progid", PROGID]
-    if size:
-        command += ["--size", size]
-    if account is not None:
-        command += ["--account", account]
-    done = Run(subprocess.run(command + list(steps), capture_output=True, timeout=300))
-    if check and done.returncode != 0:
-        raise AssertionError("workbench failed: " + done.stderr)
-    return done
-
-
-def sim(path):
-    with urllib.request.urlopen("http://%s%s" % (SERVICE, path), timeout=10) as answer:
-        return answer.read().decode("utf-8")
 
 
 def sim_paths():
     """Method and path with query of every request the stand-in logged."""
-    seen, current = [], {}
-    for line in sim("/__sim/log").splitlines():
-        key, _, value = line.partition(" ")
-        if key == "request":
-            current = {}
-            seen.append(current)
-        elif key in ("method", "path", "query"):
-            current[key] = value
     return [(r.get("method"), r.get("path", "") + ("?" + r["query"] if r.get("query") else ""))
-            for r in seen]
+            for r in sim_log()]
 
 
 def rect(dump):
@@ -284,17 +235,12 @@ class Drawing(unittest.TestCase):
         """(dump, shot) here and at 96 dpi after the same steps."""
         if DPI == 96:
             self.skipTest("96 dpi is the reference drawing")
-        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(WINE_RUN)), "workbench", "testing"))
-        import screen_compare
-        reference_run = ["bash", os.path.join(os.path.dirname(os.path.abspath(WINE_RUN)), "with-dpi.sh"), "96"]
-        for dll in filter(None, os.environ.get("PD_DPI_REGISTER", "").split(os.pathsep)):
-            reference_run += ["--register", dll]
         with tempfile.TemporaryDirectory() as folder:
             def take(wrapper, name):
                 path = os.path.join(folder, name)
-                run = workbench(*steps, "--shot", "Z:" + path.replace("/", "\\"), "--dump", wrapper=wrapper)
+                run = workbench(*steps, "--shot", windows_path(path), "--dump", wrapper=wrapper)
                 return run.dumps[-1], screen_compare.read_png(path)
-            return screen_compare, take((), "here.png"), take(reference_run, "96.png")
+            return screen_compare, take((), "here.png"), take(at_96_dpi(), "96.png")
 
     def test_the_form_is_its_96_dpi_drawing_enlarged(self):
         compare, (dump, shot), (reference_dump, reference) = self.shots("--leave", "--wait", "300")
@@ -312,5 +258,6 @@ class Drawing(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    WORKBENCH, WINE_RUN, LIBRARY_FOLDER = sys.argv[1], sys.argv[2], sys.argv[3]
+    workbench_driver.configure(sys.argv[1], sys.argv[2], PROGID)
+    LIBRARY_FOLDER = sys.argv[3]
     unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

@@ -11,7 +11,7 @@
 #include "list_box.h"
 #include "load_gif.h"
 #include "picture_box.h"
-#include "pump.h"
+#include "test_pump.h"
 #include "text_box.h"
 #include "twips.h"
 
@@ -24,21 +24,8 @@ class TestForm : public Form {
   TestForm() : Form(L"TestForm", L"test", 6000, 4000) {}
 };
 
-using controls::testing::Pump;
-
-// Dispatches messages until `done` holds. The cap only keeps a broken build from
-// hanging: no outcome depends on how fast the machine is.
-template <typename Condition>
-bool PumpUntil(Condition done) {
-  const DWORD cap = GetTickCount() + 20000;
-  while (!done()) {
-    if (static_cast<long>(cap - GetTickCount()) <= 0) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(1);
-  }
-  return true;
-}
+using test_support::Pump;
+using test_support::PumpUntil;
 
 // The colour at a point of a window as the screen shows it.
 COLORREF ShownPixel(HWND window, int x, int y) {

@@ -22,6 +22,7 @@
 #include "more_line_tooltip.h"
 #include "pixel_scaling.h"
 #include "property_bag.h"
+#include "test_pump.h"
 #include "variant.h"
 
 namespace {
@@ -48,25 +49,8 @@ class TestForm : public Form {
   TestForm() : Form(L"ButtonForm", L"button test", 6000, 4000) {}
 };
 
-void PumpOnce() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-// Pumps messages until `done` holds or a generous limit passes; the limit only keeps a
-// broken build from hanging, no result depends on how long this takes.
-bool PumpUntil(const std::function<bool()>& done) {
-  const DWORD end = GetTickCount() + 5000;
-  for (;;) {
-    PumpOnce();
-    if (done()) return true;
-    if (static_cast<long>(end - GetTickCount()) <= 0) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
+using test_support::PumpPending;
+using test_support::PumpUntil;
 
 class ButtonTest : public ::testing::Test {
  protected:
@@ -125,7 +109,7 @@ class ButtonTest : public ::testing::Test {
       ScreenToClient(under, &client);
       PostMessageW(under, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
     }
-    PumpOnce();
+    PumpPending();
   }
   void Over(const IButton& button) { PointerTo(CentreOf(button.Hwnd())); }
   void Away() { PointerTo({20, 20}); }
@@ -520,7 +504,7 @@ TEST_F(ButtonTest, TheFirstTickAfterTheFirstShowRaisesMouseOutOnceAndStops) {
   EXPECT_EQ(Shown(button), AsColorRef(kFrameColours[0]));
   // Stopped: no tick comes and no second MouseOut.
   const long ticks = button.TickCount();
-  PumpOnce();
+  PumpPending();
   EXPECT_EQ(button.TickCount(), ticks);
   EXPECT_EQ(events, Log{L"MouseOut"});
 }
@@ -862,7 +846,7 @@ TEST_F(ButtonTest, ToolTipRegistersTheControlAndWrapsAtTheMaximumWidth) {
     tip.AddControl(control, caption, false);
     Over(control);
     SIZE size{0, 0};
-    if (PumpUntil([&] { return IsWindowVisible(tip.Hwnd()) != FALSE; })) {
+    if (PumpUntil([&] { return IsWindowVisible(tip.Hwnd()) != FALSE; }, 5000)) {
       RECT area{};
       GetWindowRect(tip.Hwnd(), &area);
       size = {area.right - area.left, area.bottom - area.top};

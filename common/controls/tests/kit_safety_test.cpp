@@ -17,7 +17,7 @@
 #include "list_box.h"
 #include "load_gif.h"
 #include "picture_box.h"
-#include "pump.h"
+#include "test_pump.h"
 #include "text_box.h"
 #include "timer.h"
 
@@ -38,7 +38,7 @@ class ThrowingForm : public Form {
   }
 };
 
-using controls::testing::Pump;
+using test_support::Pump;
 
 [[noreturn]] void Fail(int kind) {
   if (kind == 0) throw std::runtime_error("handler failed");

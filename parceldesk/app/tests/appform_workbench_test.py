@@ -6,74 +6,21 @@ a freshly loaded form.
 
 Run under tools/with-dpi.sh (PD_DPI set), the layout and drawing checks hold the form
 to that screen resolution: further arguments name the test classes to run."""
-import json
-import math
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tools", "workbench", "testing"))
+import screen_compare
+import workbench_driver as workbench
+from workbench_driver import DPI, fresh, px, run_at_96_dpi, run_workbench, windows_path
 
 PROGID = "LanvoAppExpressApp.AppExpressDelivery"
 PROMPT = "输入单号/买家收件地址后按 Enter 进行搜索"
 NO_INPUT = "请输入数据再按 Enter"
 GREY = 0x808080
-
-WORKBENCH = None
-WINE_RUN = None
-# The screen's resolution the tests run at (tools/with-dpi.sh sets it).
-DPI = int(os.environ.get("PD_DPI", "96"))
-
-
-def px(twips, dpi=None):
-    """Screen pixels for a length in twips, rounded as the forms kit rounds them."""
-    value = twips * (dpi or DPI) / 1440
-    return int(math.copysign(math.floor(abs(value) + 0.5), value))
-
-
-def tools_dir():
-    return os.path.dirname(os.path.abspath(WINE_RUN))
-
-
-def screen_compare():
-    sys.path.insert(0, os.path.join(tools_dir(), "workbench", "testing"))
-    import screen_compare as module
-    return module
-
-
-def run_at_96_dpi(*steps, size=None):
-    """run_workbench on a 96-dpi screen of its own, the reference drawing; the servers
-    this run registered (PD_DPI_REGISTER) are registered there too."""
-    command = ["bash", os.path.join(tools_dir(), "with-dpi.sh"), "96"]
-    for dll in filter(None, os.environ.get("PD_DPI_REGISTER", "").split(os.pathsep)):
-        command += ["--register", dll]
-    return run_workbench(*steps, size=size, wrapper=command)
-
-
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
-
-
-def run_workbench(*steps, size=None, wrapper=()):
-    """Runs the workbench with the steps; returns one dict per --dump, by control name."""
-    command = [*wrapper, "bash", WINE_RUN, WORKBENCH, "--progid", PROGID]
-    if size:
-        command += ["--size", size]
-    done = subprocess.run(command + list(steps), capture_output=True, timeout=300)
-    if done.returncode != 0:
-        raise AssertionError("workbench failed: " + done.stderr.decode("utf-8", "replace"))
-    dumps = []
-    for line in done.stdout.decode("utf-8").splitlines():
-        item = json.loads(line)
-        if item["kind"] == "form":
-            dumps.append({})
-        dumps[-1][item["name"]] = item
-    return dumps
-
-
-def fresh(*steps):
-    """Steps for one case on a freshly loaded form, ending with a dump."""
-    return ["--unload", "--load", *steps, "--dump"]
 
 
 class Dispatch(unittest.TestCase):
@@ -248,7 +195,7 @@ class Drawing(unittest.TestCase):
     def test_the_form_is_its_96_dpi_drawing_enlarged(self):
         if DPI == 96:
             self.skipTest("96 dpi is the reference drawing")
-        compare = screen_compare()
+        compare = screen_compare
         steps = ("--leave", "--focus", "OrderSearchText", "--type", "上海", "--wait", "300")
         with tempfile.TemporaryDirectory() as folder:
             here, there = os.path.join(folder, "here.png"), os.path.join(folder, "96.png")
@@ -283,5 +230,5 @@ class QrOptionLists(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    WORKBENCH, WINE_RUN = sys.argv[1], sys.argv[2]
+    workbench.configure(sys.argv[1], sys.argv[2], PROGID)
     unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

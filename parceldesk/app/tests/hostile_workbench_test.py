@@ -8,11 +8,14 @@ import os
 import subprocess
 import sys
 import unittest
-import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tools", "workbench", "testing"))
+import workbench_driver
+from workbench_driver import run, run_workbench, sim
 
 PROGID = "LanvoAppExpressApp.AppExpressDelivery"
-WORKBENCH = WINE_RUN = SENDER = None
-SERVICE = os.environ.get("PARCELDESK_SERVICE", "")
+SENDER = None
 
 NINE_MB = 9 * 1024 * 1024
 ADDRESS = "上海 上海市 浦东新区 张杨路1号"
@@ -22,32 +25,9 @@ MOST_VALUE = 1000
 MOST_COLOURED = 5000
 
 
-def sim(path):
-    with urllib.request.urlopen("http://%s%s" % (SERVICE, path), timeout=10) as answer:
-        return answer.read().decode("utf-8")
-
-
 def logged_paths():
     return [line.split(" ", 1)[1] for line in sim("/__sim/log").splitlines()
             if line.startswith("path ")]
-
-
-def run(*steps, env=None):
-    """Runs the workbench; returns (dumps by control name, other JSON lines)."""
-    done = subprocess.run(["bash", WINE_RUN, WORKBENCH, "--progid", PROGID, *steps],
-                          capture_output=True, timeout=300, env=env)
-    if done.returncode != 0:
-        raise AssertionError("workbench failed: " + done.stderr.decode("utf-8", "replace"))
-    dumps, others = [], []
-    for line in done.stdout.decode("utf-8").splitlines():
-        item = json.loads(line)
-        if item["kind"] == "form":
-            dumps.append({})
-        if item["kind"] == "sample":
-            others.append(item)
-        else:
-            dumps[-1][item["name"]] = item
-    return dumps, others
 
 
 def red_count(box):
@@ -62,8 +42,8 @@ class HostileAnswers(unittest.TestCase):
     def test_a_detection_answer_that_offers_an_empty_code_first(self):
         # The first code is "yuantong", but the candidate list starts with an empty
         # entry: its pick must not detect again (and again, until the stack is gone).
-        (dump,), _ = run("--focus", "OrderSearchText", "--type", "EMPTYPICK1", "--key", "enter",
-                         "--idle", "--dump")
+        (dump,) = run_workbench("--focus", "OrderSearchText", "--type", "EMPTYPICK1", "--key", "enter",
+                                "--idle", "--dump")
         self.assertEqual(dump["Combo1"]["items"], ["", "yuantong"])
         self.assertTrue(dump["RichTextBox2"]["text"].startswith("EMPTYPICK1 快递公司代码:yuantong"))
         self.assertEqual(logged_paths().count("/autonumber/auto"), 1)
@@ -91,7 +71,7 @@ class HostileAnswers(unittest.TestCase):
             with self.subTest(path=path):
                 sim("/__sim/clear")
                 sim("/__sim/arm?mode=oversize&bytes=%d&times=1&path=%s" % (NINE_MB, path))
-                (dump,), _ = run(*steps, "--dump")
+                (dump,) = run_workbench(*steps, "--dump")
                 for name, text in shown.items():
                     self.assertEqual(dump[name]["text"], text, name)
                 self.assertFalse(dump["LoadGif"]["visible"])
@@ -102,8 +82,8 @@ class HostileAnswers(unittest.TestCase):
                     self.assertNotIn("/query", logged_paths())
 
     def test_a_hundred_thousand_outlets_list_the_first_two_thousand(self):
-        (dump,), _ = run("--call", HOSTILE_ADDRESS, "--idle", "--click", "Combo1:0", "--idle",
-                         "--focus", "OrderSearchText", "--type", "x", "--dump")
+        (dump,) = run_workbench("--call", HOSTILE_ADDRESS, "--idle", "--click", "Combo1:0", "--idle",
+                                "--focus", "OrderSearchText", "--type", "x", "--dump")
         items = dump["List1"]["items"]
         self.assertEqual(len(items), MOST_LISTED)
         self.assertEqual((items[0], items[-1]), ("N1", "N%d" % MOST_LISTED))
@@ -114,8 +94,8 @@ class HostileAnswers(unittest.TestCase):
         self.assertEqual((len(text), text.replace("x", "", 1)), (len(HOSTILE_ADDRESS) + 1, HOSTILE_ADDRESS))
 
     def test_a_megabyte_telephone_field_is_cut_and_its_number_picked(self):
-        (dump,), _ = run("--call", HOSTILE_ADDRESS, "--idle", "--click", "Combo1:1", "--idle",
-                         "--click", "List1:0", "--dump")
+        (dump,) = run_workbench("--call", HOSTILE_ADDRESS, "--idle", "--click", "Combo1:1", "--idle",
+                                "--click", "List1:0", "--dump")
         box = dump["Text4"]
         self.assertEqual(box["text"], "电话：0755-" + "8" * (MOST_VALUE - 5))
         # The number picked is the area code and the first eight digits; the box shows a
@@ -124,8 +104,8 @@ class HostileAnswers(unittest.TestCase):
         self.assertTrue(dump["Image1"]["visible"])
 
     def test_a_two_megabyte_history_of_keywords(self):
-        (dump,), _ = run("--focus", "OrderSearchText", "--type", "KEYWORDS2M", "--key", "enter",
-                         "--idle", "--type", "x", "--dump")
+        (dump,) = run_workbench("--focus", "OrderSearchText", "--type", "KEYWORDS2M", "--key", "enter",
+                                "--idle", "--type", "x", "--dump")
         box = dump["RichTextBox2"]
         self.assertTrue(box["text"].startswith(
             "KEYWORDS2M 快递公司代码:zhongtong\r\n2026-12-01 10:00:00  到达离开已签收"))
@@ -143,11 +123,11 @@ class FailingRequestObject(unittest.TestCase):
     def test_enter_on_an_address_leaves_the_form_consistent(self):
         # The request object refuses this address when it is opened.
         env = dict(os.environ, PARCELDESK_SERVICE="127.0.0.1:99999999")
-        (address, number), _ = run(
+        (address, number) = run(
             "--focus", "OrderSearchText", "--type", ADDRESS, "--key", "enter", "--idle", "--dump",
             "--unload", "--load",
             "--focus", "OrderSearchText", "--type", "YT12345678", "--key", "enter", "--idle", "--dump",
-            env=env)
+            env=env).dumps
         self.assertEqual(address["Label4"]["text"], "没有符合查询条件的快递分公司。")
         self.assertFalse(address["AppForm"]["trackingMode"])
         self.assertEqual(number["Label4"]["text"], "YT12345678 无法识别快递的单号")
@@ -163,8 +143,8 @@ class BusyAnimation(unittest.TestCase):
 
     def test_is_seen_and_moves_while_a_request_is_held(self):
         sim("/__sim/arm?mode=stall&delay=2500&times=1&path=/network/www/searchapi.do")
-        (dump,), (sample,) = run("--after", "700", "--sample", "LoadGif", "--call", ADDRESS,
-                                 "--idle", "--dump")
+        done = run("--after", "700", "--sample", "LoadGif", "--call", ADDRESS, "--idle", "--dump")
+        (dump,), (sample,) = done.dumps, done.samples
         self.assertEqual(sample["under"], "LoadGif")
         self.assertTrue(sample["changed"])
         self.assertFalse(dump["LoadGif"]["visible"])
@@ -173,9 +153,10 @@ class BusyAnimation(unittest.TestCase):
 class ForeignProgram(unittest.TestCase):
     def test_registered_messages_with_bogus_pointers_leave_the_workbench_alive(self):
         workbench = subprocess.Popen(
-            ["bash", WINE_RUN, WORKBENCH, "--progid", PROGID, "--wait", "6000", "--dump"],
+            ["bash", workbench_driver.WINE_RUN, workbench_driver.WORKBENCH, "--progid", PROGID,
+             "--wait", "6000", "--dump"],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        sender = subprocess.run(["bash", WINE_RUN, SENDER], capture_output=True, timeout=120)
+        sender = subprocess.run(["bash", workbench_driver.WINE_RUN, SENDER], capture_output=True, timeout=120)
         out, err = workbench.communicate(timeout=120)
         self.assertEqual(sender.returncode, 0, sender.stdout + sender.stderr)
         self.assertIn(b"planted in 2 framed windows", sender.stdout)
@@ -185,5 +166,6 @@ class ForeignProgram(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    WORKBENCH, WINE_RUN, SENDER = sys.argv[1], sys.argv[2], sys.argv[3]
+    workbench_driver.configure(sys.argv[1], sys.argv[2], PROGID)
+    SENDER = sys.argv[3]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -9,8 +9,12 @@ import tempfile
 import unittest
 import urllib.parse
 
-import appform_workbench_test as workbench
-from tracking_workbench_test import CLOCK, EPOCH, sim, sim_log
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tools", "workbench", "testing"))
+import workbench_driver as workbench
+from workbench_driver import CLOCK, EPOCH, sim, sim_log
+
+PROGID = "LanvoAppExpressApp.AppExpressDelivery"
 
 ADDRESS = "上海 上海市 浦东新区 张杨路1号"
 AREA = urllib.parse.quote("上海市") + "-" + urllib.parse.quote("浦东新区")
@@ -165,5 +169,5 @@ class OutletSearch(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    workbench.WORKBENCH, workbench.WINE_RUN = sys.argv[1], sys.argv[2]
+    workbench.configure(sys.argv[1], sys.argv[2], PROGID)
     unittest.main(argv=sys.argv[:1], verbosity=2)

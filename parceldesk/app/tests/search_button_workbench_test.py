@@ -9,7 +9,13 @@ import tempfile
 import unittest
 import zlib
 
-import appform_workbench_test as workbench
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tools", "workbench", "testing"))
+import screen_compare
+import workbench_driver as workbench
+
+PROGID = "LanvoAppExpressApp.AppExpressDelivery"
+NO_INPUT = "请输入数据再按 Enter"
 
 BUTTON = "OrderSearchButton"
 BLUE = (0x44, 0x8F, 0xF4)        # the magnifier, and the pressed face
@@ -64,7 +70,7 @@ class Pointer(unittest.TestCase):
         self.assertNotIn("Click", events[1])
         self.assertEqual(events[2], ["MouseUp", "Click"])
         # The click ran the search box's Enter: on the prompt, the hint for no input.
-        self.assertEqual(released["Label4"]["text"], workbench.NO_INPUT)
+        self.assertEqual(released["Label4"]["text"], NO_INPUT)
         self.assertFalse(button(released)["value"])
 
     def test_leaving_ends_the_hover_once(self):
@@ -108,7 +114,7 @@ class Keys(unittest.TestCase):
         self.assertNotIn("Click", button(down)["events"])
         self.assertEqual(button(up)["frame"], 0)
         self.assertEqual(key_events(up), ["KeyUP", "Click"])
-        self.assertEqual(up["Label4"]["text"], workbench.NO_INPUT)
+        self.assertEqual(up["Label4"]["text"], NO_INPUT)
 
 
 class Skin(unittest.TestCase):
@@ -133,7 +139,7 @@ class Skin(unittest.TestCase):
     def test_each_look_is_its_96_dpi_frame_enlarged_to_the_button(self):
         if workbench.DPI == 96:
             self.skipTest("96 dpi shows the frames as cut")
-        compare = workbench.screen_compare()
+        compare = screen_compare
         names = ("normal", "hover", "pressed")
 
         def take(run, folder):
@@ -157,5 +163,5 @@ class Skin(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    workbench.WORKBENCH, workbench.WINE_RUN = sys.argv[1], sys.argv[2]
+    workbench.configure(sys.argv[1], sys.argv[2], PROGID)
     unittest.main(argv=sys.argv[:1] + sys.argv[3:])

@@ -5,42 +5,20 @@ stand-in received."""
 import os
 import sys
 import unittest
-import urllib.request
 
-import appform_workbench_test as workbench
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tools", "workbench", "testing"))
+import workbench_driver as workbench
+from workbench_driver import CLOCK, EPOCH, SERVICE, sim, sim_log
 
-CLOCK = "2026-12-12 17:35:54"
-EPOCH = "1797096954"
+PROGID = "LanvoAppExpressApp.AppExpressDelivery"
 TOKEN = "3G56Z9M27A9U96T5T3U7U8Z65R0J1N23.eqnft28pag"
-SERVICE = os.environ.get("PARCELDESK_SERVICE", "")
 # The result box after the query for the number of one company (yunda).
 ONE_COMPANY_BOX = ("3101234567890 快递公司代码:yunda"
                    "\r\n2026-12-02 09:10:21  [上海市]已签收,签收人是本人"
                    "\r\n2026-12-02 07:30:02  [上海市]浦东新区张江公司派件员王师傅13812345678正在派件"
                    "\r\n2026-12-01 22:15:40  [上海市]快件到达上海浦东分拨中心"
                    "\r\n2026-12-01 08:02:11  [杭州市]快件离开杭州分拨中心已发往上海")
-
-
-def sim(path):
-    with urllib.request.urlopen("http://%s%s" % (SERVICE, path), timeout=10) as answer:
-        return answer.read().decode("utf-8")
-
-
-def sim_log():
-    """The stand-in's request log as a list of dicts (method, path, query, headers)."""
-    requests = []
-    for line in sim("/__sim/log").splitlines():
-        key, _, value = line.partition(" ")
-        if key == "request":
-            requests.append({"headers": []})
-        elif key == "header":
-            name, _, header_value = value.partition(": ")
-            requests[-1]["headers"].append((name, header_value))
-        elif key in ("method", "path", "query"):
-            requests[-1][key] = value
-        elif key == "body-hex":
-            requests[-1]["body"] = value
-    return requests
 
 
 def track(number, *extra):
@@ -242,5 +220,5 @@ class PhonePicking(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    workbench.WORKBENCH, workbench.WINE_RUN = sys.argv[1], sys.argv[2]
+    workbench.configure(sys.argv[1], sys.argv[2], PROGID)
     unittest.main(argv=sys.argv[:1], verbosity=2)
